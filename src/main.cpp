@@ -1,0 +1,14 @@
+#include "mainwindow/mainwindow.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    // The pictures live in the static library; they must be registered by hand.
+    Q_INIT_RESOURCE(resources);
+
+    QApplication app(argc, argv);
+    MainWindow window;
+    window.show();
+    return app.exec();
+}
