@@ -1,0 +1,11 @@
+#ifndef APPDIR_H
+#define APPDIR_H
+
+#include <QString>
+
+// The folder that holds settings.ini, LOGS/ and CONFIG/: the executable's folder, unless a test
+// has put its own temporary folder in its place.
+QString appDirPath();
+void setAppDirPathOverride(const QString &path); // an empty path restores the executable's folder
+
+#endif // APPDIR_H

@@ -1,0 +1,66 @@
+#include "dialoganswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+
+DialogAnswerer::DialogAnswerer(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setInterval(10);
+    connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
+    m_timer.start();
+}
+
+void DialogAnswerer::expectMessageBox(QMessageBox::StandardButton answer)
+{
+    m_answers.enqueue({false, answer, QString()});
+}
+
+void DialogAnswerer::expectFileDialog(const QString &fileToChoose)
+{
+    m_answers.enqueue({true, QMessageBox::NoButton, fileToChoose});
+}
+
+void DialogAnswerer::clear()
+{
+    m_answers.clear();
+    m_messages.clear();
+    m_fileDialogDirectories.clear();
+}
+
+void DialogAnswerer::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        m_messages.append({box->windowTitle(), box->text(), box->icon()});
+        QAbstractButton *button = nullptr;
+        if (!m_answers.isEmpty() && !m_answers.head().fileDialog)
+            button = box->button(m_answers.dequeue().button);
+        if (!button)
+            button = box->defaultButton() ? static_cast<QAbstractButton *>(box->defaultButton())
+                                          : box->escapeButton();
+        if (button)
+            button->click();
+        else
+            box->done(QMessageBox::Cancel);
+        return;
+    }
+
+    if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+        m_fileDialogDirectories.append(dialog->directory().absolutePath());
+        QString file;
+        if (!m_answers.isEmpty() && m_answers.head().fileDialog)
+            file = m_answers.dequeue().file;
+        if (file.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        }
+    }
+}
