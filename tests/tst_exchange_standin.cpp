@@ -210,7 +210,7 @@ void TestExchangeStandIn::badReplies()
     QFETCH(bool, fullLength);
     m_device->setRegister(0x0030, 4);
     m_device->setRegisterBehaviour(0x0030, behaviour);
-    const Result result = exchange(*m_port, readRequestText("1", "0030"), 500, ReadReplyLength,
+    const Result result = exchange(*m_port, readRequestText("1", "0030"), 1500, ReadReplyLength,
                                    true);
     QCOMPARE(result.outcome, Outcome::Partial);
     QVERIFY(!result.isComplete());
@@ -245,7 +245,7 @@ void TestExchangeStandIn::writeRefused()
 {
     const quint16 before = m_device->registerValue(0x0050);
     m_device->queueBehaviour(Behaviour::exception(0x03));
-    const Result result = exchange(*m_port, writeRequestText("1", "0050", 77), 300,
+    const Result result = exchange(*m_port, writeRequestText("1", "0050", 77), 1000,
                                    WriteReplyLength, true);
     QCOMPARE(result.outcome, Outcome::Partial);
     QCOMPARE(result.bytes.size(), 5);
@@ -255,7 +255,7 @@ void TestExchangeStandIn::writeRefused()
     // An echo that differs from the request is no echo.
     QByteArray changed = requestBytes(writeRequestText("1", "0050", 78));
     m_device->queueBehaviour(Behaviour::otherFunction());
-    const Result echo = exchange(*m_port, changed, 300, WriteReplyLength, true);
+    const Result echo = exchange(*m_port, changed, 1000, WriteReplyLength, true);
     QCOMPARE(echo.outcome, Outcome::Partial);
     QVERIFY(echo.fullLength);
 }
@@ -276,14 +276,14 @@ void TestExchangeStandIn::partialThenFurtherCollection()
     // The rest comes after the first wait ran out: partial, and the further collection for the
     // same request (nothing sent again) gets the rest on its own.
     m_device->setRegister(0x0013, 511);
-    Behaviour late = Behaviour::split(4, 600);
+    Behaviour late = Behaviour::split(4, 1500);
     m_device->queueBehaviour(late);
     const QByteArray request = requestBytes(readRequestText("1", "0013"));
-    const Result first = exchange(*m_port, request, 150, ReadReplyLength, true);
+    const Result first = exchange(*m_port, request, 400, ReadReplyLength, true);
     QCOMPARE(first.outcome, Outcome::Partial);
     QCOMPARE(first.bytes, readReply(1, 511).left(4));
 
-    const Result again = collect(*m_port, request, FirstWaitMs, ReadReplyLength);
+    const Result again = collect(*m_port, request, 3000, ReadReplyLength);
     QCOMPARE(again.outcome, Outcome::Partial);
     QCOMPARE(again.bytes, readReply(1, 511).mid(4));
     QCOMPARE(again.bytesWritten, qint64(-1));
@@ -304,7 +304,7 @@ void TestExchangeStandIn::clearBeforeDropsStaleBytes()
 
     // Not cleared: the stale bytes lead the next reply, which then has the wrong length.
     m_device->setRegister(0x0011, 77);
-    result = exchange(*m_port, readRequestText("1", "0011"), 300, ReadReplyLength, false);
+    result = exchange(*m_port, readRequestText("1", "0011"), 1000, ReadReplyLength, false);
     QCOMPARE(result.outcome, Outcome::Partial);
     QCOMPARE(result.bytes, QByteArray("\x11\x22") + readReply(1, 77));
 
@@ -313,6 +313,7 @@ void TestExchangeStandIn::clearBeforeDropsStaleBytes()
     result = exchange(*m_port, readRequestText("1", "0012"), FirstWaitMs, ReadReplyLength, true);
     QVERIFY(result.isComplete());
     QVERIFY(m_device->waitForFrames(3, 5000));
+    QThread::msleep(50); // the late bytes through the pty
     m_device->setRegister(0x0013, 5);
     result = exchange(*m_port, readRequestText("1", "0013"), FirstWaitMs, ReadReplyLength, true);
     QVERIFY(result.isComplete());
