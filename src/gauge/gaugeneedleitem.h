@@ -1,14 +1,13 @@
 #ifndef GAUGENEEDLEITEM_H
 #define GAUGENEEDLEITEM_H
 
+#include "gaugelabelitem.h"
 #include "gaugescaleitem.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QPolygonF>
 #include <QString>
-
-class GaugeLabelItem;
 
 // The pointer of the dial. Its value is clamped to the scale; an attached label shows a tenth of
 // the value with one decimal (value 37 shows "3.7").
