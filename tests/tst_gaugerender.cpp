@@ -11,6 +11,7 @@
 #include "gauge/gaugewidget.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QtTest>
 #include <memory>
@@ -49,6 +50,7 @@ private slots:
     void initTestCase() { qInstallMessageHandler(quietDebug); }
     void powerGauge();
     void powerGaugeFace();
+    void gaugeInsideAStyledWindow();
     void attitudeMeters_data();
     void attitudeMeters();
 };
@@ -99,6 +101,26 @@ void TestGaugeRender::powerGaugeFace()
     const QVector<RecordingPaintDevice::Op> needles = device.ops(RecordingPaintDevice::Op::Polygon);
     QCOMPARE(needles.size(), 1);
     QVERIFY(qAbs(GaugeProbe::needleValue(needles.first(), power.needle) - 537) < 0.01);
+}
+
+void TestGaugeRender::gaugeInsideAStyledWindow()
+{
+    // A gauge laid out in a styled group box records only its own drawing.
+    QWidget window;
+    window.setStyleSheet("QWidget { background-color: #123456; }");
+    auto *layout = new QHBoxLayout(&window);
+    SampleGauge power = makePowerGauge();
+    layout->addWidget(power.gauge);
+    window.resize(300, 260);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    RecordingPaintDevice device(power.gauge->size());
+    device.renderWidget(power.gauge);
+    QCOMPARE(device.ops(RecordingPaintDevice::Op::Rect).size(), 0);
+    QCOMPARE(device.ellipses().size(), 4); // three backgrounds and the hub
+    QCOMPARE(device.texts().last(), QString("0"));
+    QCOMPARE(power.gauge->itemList().first()->lastRect().width(),
+             qreal(qMin(power.gauge->width(), power.gauge->height())));
 }
 
 void TestGaugeRender::attitudeMeters_data()
