@@ -14,4 +14,9 @@ foreach(test_source ${VRK_TESTS})
     set_target_properties(${test_name} PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/mainwindow)
 endforeach()
 
+# The program on stage against the stand-in, for the operator's guide's pictures
+# (scripts/screenshots.sh). Not a test.
+add_executable(vrk_stage ${CMAKE_CURRENT_LIST_DIR}/stage/vrkstage.cpp)
+target_link_libraries(vrk_stage PRIVATE vrktestsupport)
+
 include(${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz.cmake OPTIONAL)
