@@ -4,6 +4,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include <QWidget>
+#include <QtGlobal>
 
 // Lets a test read and set the state members of a MainWindow (the window declares it a friend).
 // The form's widgets are reached by objectName:
@@ -53,6 +54,22 @@ public:
     int &vhod2_used() const { return m_window.vhod2_used; }
     int &vivod_min() const { return m_window.vivod_min; }
     int &vivod_max() const { return m_window.vivod_max; }
+
+    // The window keeps a slot for a button its form does not have (on_btn_import_conf_clicked), and
+    // every set-up of the form warns about it. Call once, in initTestCase, to drop that one line.
+    static void silenceUnmatchedSlotWarning()
+    {
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
+                                             const QString &message) {
+            if (type == QtWarningMsg
+                && message.startsWith(QLatin1String("QMetaObject::connectSlotsByName: No matching "
+                                                    "signal for on_btn_import_conf_clicked")))
+                return;
+            if (previous)
+                previous(type, context, message);
+        });
+    }
 
 private:
     MainWindow &m_window;
