@@ -7,4 +7,9 @@ if(TARGET tst_interop_libmodbus)
     target_link_libraries(tst_interop_libmodbus PRIVATE PkgConfig::LIBMODBUS)
 endif()
 
+# The link test checks that the help action opens the configured page.
+if(TARGET tst_seriallink)
+    target_compile_definitions(tst_seriallink PRIVATE VRK_HELP_URL="${VRK_HELP_URL}")
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz.cmake OPTIONAL)
