@@ -44,7 +44,8 @@ void MainWindow::on_btn_conn_clicked()
         enabled_disabled_component_forms_btn_connect_comport(false);
     }
 
-    // Made after the first open attempt, so that attempt's own failure shows no text.
+    // Connected once, after the first open attempt: a failure of that very first attempt shows
+    // no text; every later one does.
     connect(serial, &QSerialPort::errorOccurred, this, &MainWindow::errorSerail,
             Qt::UniqueConnection);
 }
