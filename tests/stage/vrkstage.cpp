@@ -10,6 +10,7 @@
 #include "mainwindow/appfont.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/serialportsource.h"
+#include "mainwindowprobe.h"
 #include "scopedappdir.h"
 #include "vrkstandin.h"
 
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -31,8 +33,8 @@
 
 namespace {
 
-// A regulator on a 0-10 V signal whose second input limits the power, in burst control, with
-// no error pending and the relay on.
+// A regulator on a 0-10 V signal, input 2 unused, in burst control with the output held to
+// 5 % .. 95 %, no error pending and the relay on.
 void setUpDevice(VrkStandIn &device)
 {
     const struct
@@ -41,10 +43,10 @@ void setUpDevice(VrkStandIn &device)
         quint16 value;
     } registers[] = {
         {0x0010, 2},   {0x0011, 317}, {0x0012, 26},  {0x0013, 486}, {0x0014, 0},
-        {0x0020, 1},   {0x0021, 388}, {0x0022, 20},  {0x0023, 480}, {0x0024, 0},
+        {0x0020, 0},   {0x0021, 0},   {0x0022, 0},   {0x0023, 511}, {0x0024, 0},
         {0x0030, 2},   {0x0040, 0},   {0x0041, 50},  {0x0042, 50},  {0x0050, 100},
         {0x0051, 20},  {0x0052, 10},  {0x0053, 20},  {0x0060, 0},   {0x0061, 537},
-        {0x0062, 0},   {0x0063, 1000}, {0x0070, 2},  {0x0080, 1},   {0x0081, 3},
+        {0x0062, 50},  {0x0063, 950}, {0x0070, 2},  {0x0080, 1},   {0x0081, 3},
         {0x0100, 0},   {0x0101, 0},   {0x0102, 0},   {0x0103, 0},   {0x0104, 0},
         {0x0110, 1},   {0x0111, 1},
     };
@@ -136,6 +138,8 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(resources);
     QApplication app(argc, argv);
     QApplication::setFont(applicationFont());
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nvrk.*.debug=false"));
+    MainWindowProbe::silenceUnmatchedSlotWarning();
 
     if (argc < 2) {
         std::fprintf(stderr, "usage: vrk_stage <output folder>\n");
