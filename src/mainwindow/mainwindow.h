@@ -32,10 +32,13 @@ private slots:
     void checked_rs_485_settings(int per);
     void checked_set_vrk_clicked(int per);
     void discon_errors();
+    void read();
     void errorSerail(QSerialPort::SerialPortError err);
     void on_btn_conn_clicked();
     void on_btn_disconn_clicked();
+    void on_btn_read_vrk_clicked();
     void enabled_disabled_component_forms_btn_connect_comport(bool per);
+    void btn_reads_form_components(int ids);
     void set_checked_rdb_vhod_1(int ids);
     void set_checked_rdb_vhod_2(int ids);
     void set_checked_rdb_set_vrk(int ids);
