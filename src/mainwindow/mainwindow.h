@@ -47,6 +47,7 @@ private slots:
     void set_checked_rdb_bouderate(int ids);
     void on_btn_write_vrk_clicked();
     void on_btn_import_conf_clicked();
+    void on_btn_save_settings_clicked();
     void on_slider_vhod1_min_sliderMoved(int position);
     void on_slider_vhod1_max_sliderMoved(int position);
     void on_slider_vhod2_min_sliderMoved(int position);
