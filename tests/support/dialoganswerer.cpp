@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 DialogAnswerer::DialogAnswerer(QObject *parent)
@@ -60,6 +61,12 @@ void DialogAnswerer::poll()
             dialog->reject();
         } else {
             dialog->selectFile(file);
+            // selectFile() resolves a path whose folder does not exist against the dialog's own
+            // folder; the operator's typed path is taken as it stands.
+            if (dialog->selectedFiles().value(0) != file) {
+                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    edit->setText(file);
+            }
             QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
         }
     }
