@@ -81,6 +81,8 @@ private:
     void applyControlModeBoxes(int mode); // the seven mode-dependent boxes for a control mode
     void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
 
+    void closeLink(); // closes serial when it is open
+
     // The two halves of the link-state switch.
     void enableFormForOpenLink();
     void resetFormForClosedLink();
