@@ -1,0 +1,176 @@
+#include "exchange/registermap.h"
+
+#include <QtGlobal>
+
+namespace {
+
+using K = RegisterKind;
+using G = RegisterGroup;
+
+// index, address, name, kind, group, control, buttons, import test, import min, import max
+const RegisterInfo registers[registerCount] = {
+    {reg_vhod1_type, "0010", "reg_vhod1_type", K::ButtonId, G::Vhod1, "grp_vhod1", 6, true, 0, 5},
+    {reg_vhod1_acp, "0011", "reg_vhod1_acp", K::MeasuredAdc, G::None, "line_tek_zn_acp_vhod1", 0, false, 0, 0},
+    {reg_vhod1_min, "0012", "reg_vhod1_min", K::LevelVhod1, G::None, "spin_vhod1_min", 0, false, 0, 0},
+    {reg_vhod1_max, "0013", "reg_vhod1_max", K::LevelVhod1, G::None, "spin_vhod1_max", 0, false, 0, 0},
+    {reg_vhod1_invers, "0014", "reg_vhod1_invers", K::CheckBox, G::None, "chk_invers", 0, false, 0, 0},
+    {reg_vhod2_type, "0020", "reg_vhod2_type", K::ButtonId, G::Vhod2, "grp_vhod2", 3, false, 0, 0},
+    {reg_vhod2_acp, "0021", "reg_vhod2_acp", K::MeasuredAdc, G::None, "line_tek_zn_acp_vhod2", 0, false, 0, 0},
+    {reg_vhod2_min, "0022", "reg_vhod2_min", K::LevelVhod2, G::None, "spin_vhod2_min", 0, false, 0, 0},
+    {reg_vhod2_max, "0023", "reg_vhod2_max", K::LevelVhod2, G::None, "spin_vhod2_max", 0, false, 0, 0},
+    {reg_vhod2_invers, "0024", "reg_vhod2_invers", K::CheckBox, G::None, "chk_invers_vhod2", 0, false, 0, 0},
+    {reg_set_vrk, "0030", "reg_set_vrk", K::ButtonId, G::SetVrk, "grp_set_vrk", 5, true, 0, 4},
+    {reg_set_vrk_lin, "0040", "reg_set_vrk_lin", K::ButtonId, G::SetVrkLin, "grp_set_vrk_lin", 3, true, 0, 2},
+    {reg_set_vrk_nar, "0041", "reg_set_vrk_nar", K::Tenths, G::None, "spin_set_vrk_nar", 0, true, 0, 300},
+    {reg_set_vrk_spad, "0042", "reg_set_vrk_spad", K::Tenths, G::None, "spin_set_vrk_spad", 0, true, 0, 300},
+    {reg_set_vrk_periody, "0050", "reg_set_vrk_periody", K::Whole, G::None, "spin_set_vrk_periody", 0, true, 25, 999},
+    // The ramp is judged against half the burst period on the form, not against fixed bounds.
+    {reg_set_vrk_razgon, "0051", "reg_set_vrk_razgon", K::Whole, G::None, "spin_set_vrk_razgon", 0, false, 0, 0},
+    {reg_set_vrk_perehod, "0052", "reg_set_vrk_perehod", K::Whole, G::None, "spin_set_vrk_perehod", 0, true, 1, 999},
+    {reg_set_vrk_kommut, "0053", "reg_set_vrk_kommut", K::Whole, G::None, "spin_set_vrk_kommut", 0, true, 0, 90},
+    {reg_rs_485, "0060", "reg_rs_485", K::Tenths, G::None, "spin_rs_485", 0, true, 0, 1000},
+    {reg_parametr_out, "0061", "reg_parametr_out", K::MeasuredPower, G::None, "lcd_tek_parametr_out", 0, false, 0, 0},
+    {reg_parametr_out_min, "0062", "reg_parametr_out_min", K::Tenths, G::None, "spin_parametr_out_min", 0, true, 0, 1000},
+    {reg_parametr_out_max, "0063", "reg_parametr_out_max", K::Tenths, G::None, "spin_parametr_out_max", 0, true, 0, 1000},
+    {reg_rele, "0070", "reg_rele", K::ButtonId, G::Rele, "grp_rele", 3, true, 0, 2},
+    {reg_id_ustr, "0080", "reg_id_ustr", K::Whole, G::None, "spin_set_id_ustr", 0, true, 0, 127},
+    {reg_bouderate, "0081", "reg_bouderate", K::ButtonId, G::Bouderate, "grp_bouderate", 4, true, 0, 3},
+    {reg_errors_any, "0100", "reg_errors_any", K::ErrorLamp, G::None, "lbl_errors_any", 0, false, 0, 0},
+    {reg_errors_chastot, "0101", "reg_errors_chastot", K::ErrorLamp, G::None, "lbl_errors_chastot", 0, false, 0, 0},
+    {reg_errors_otsut_signal, "0102", "reg_errors_otsut_signal", K::ErrorLamp, G::None, "lbl_errors_otsut_signal", 0, false, 0, 0},
+    {reg_errors_peregrev, "0103", "reg_errors_peregrev", K::ErrorLamp, G::None, "lbl_errors_peregrev", 0, false, 0, 0},
+    {reg_errors_nizkoe_napryz, "0104", "reg_errors_nizkoe_napryz", K::ErrorLamp, G::None, "lbl_errors_nizkoe_napryz", 0, false, 0, 0},
+    {reg_errors_1_vhod_zamknut, "0110", "reg_errors_1_vhod_zamknut", K::StateLamp, G::None, "lbl_errors_1_vhod_zamknut", 0, false, 0, 0},
+    {reg_errors_1_rele_on, "0111", "reg_errors_1_rele_on", K::StateLamp, G::None, "lbl_errors_1_rele_on", 0, false, 0, 0},
+    {reg_command, "0200", "reg_command", K::Command, G::None, "", 0, false, 0, 0},
+};
+
+// The live poll and the RS-485 worker read the measured values and the flags.
+const int realTimeRegisters[] = {reg_vhod1_acp, reg_vhod2_acp, reg_parametr_out,
+                                 reg_errors_any, reg_errors_chastot, reg_errors_otsut_signal,
+                                 reg_errors_peregrev, reg_errors_nizkoe_napryz,
+                                 reg_errors_1_vhod_zamknut, reg_errors_1_rele_on};
+const int rs485Registers[] = {reg_parametr_out, reg_errors_any, reg_errors_chastot,
+                              reg_errors_otsut_signal, reg_errors_peregrev,
+                              reg_errors_nizkoe_napryz, reg_errors_1_vhod_zamknut,
+                              reg_errors_1_rele_on};
+
+template<std::size_t N>
+QMap<int, QString> addressList(const int (&indexes)[N])
+{
+    QMap<int, QString> list;
+    for (std::size_t i = 0; i < N; ++i)
+        list.insert(int(i), registers[indexes[i]].addressText());
+    return list;
+}
+
+} // namespace
+
+bool RegisterInfo::isReadOnly() const
+{
+    switch (kind) {
+    case RegisterKind::MeasuredAdc:
+    case RegisterKind::MeasuredPower:
+    case RegisterKind::ErrorLamp:
+    case RegisterKind::StateLamp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const RegisterInfo &registerInfo(int index)
+{
+    Q_ASSERT(index >= 0 && index < registerCount);
+    return registers[index];
+}
+
+int registerIndexOf(const QString &address)
+{
+    for (const RegisterInfo &info : registers) {
+        if (address == QLatin1String(info.address))
+            return info.index;
+    }
+    return -1;
+}
+
+QMap<int, QString> addressListAll()
+{
+    QMap<int, QString> list;
+    for (const RegisterInfo &info : registers)
+        list.insert(info.index, info.addressText());
+    return list;
+}
+
+QMap<int, QString> addressListRealTime()
+{
+    return addressList(realTimeRegisters);
+}
+
+QMap<int, QString> addressListRs485()
+{
+    return addressList(rs485Registers);
+}
+
+const QVector<WriteStep> &writeOrder()
+{
+    // The output limits go before the setpoint, which they bound on the device.
+    static const QVector<WriteStep> order = {
+        {reg_vhod1_type, WriteSkip::Never},
+        {reg_vhod1_min, WriteSkip::Vhod1Unused},
+        {reg_vhod1_max, WriteSkip::Vhod1Unused},
+        {reg_vhod1_invers, WriteSkip::Vhod1Unused},
+        {reg_vhod2_type, WriteSkip::Vhod1Unused},
+        {reg_vhod2_min, WriteSkip::Vhod1OrVhod2Unused},
+        {reg_vhod2_max, WriteSkip::Vhod1OrVhod2Unused},
+        {reg_vhod2_invers, WriteSkip::Vhod1OrVhod2Unused},
+        {reg_set_vrk, WriteSkip::Never},
+        {reg_set_vrk_lin, WriteSkip::Never},
+        {reg_set_vrk_nar, WriteSkip::Never},
+        {reg_set_vrk_spad, WriteSkip::Never},
+        {reg_set_vrk_periody, WriteSkip::Never},
+        {reg_set_vrk_razgon, WriteSkip::Never},
+        {reg_set_vrk_perehod, WriteSkip::Never},
+        {reg_set_vrk_kommut, WriteSkip::Never},
+        {reg_parametr_out_min, WriteSkip::Vhod2Used},
+        {reg_parametr_out_max, WriteSkip::Vhod2Used},
+        {reg_rs_485, WriteSkip::Rs485Unused},
+        {reg_rele, WriteSkip::Never},
+        {reg_id_ustr, WriteSkip::BaudRateChanged},
+        {reg_bouderate, WriteSkip::AddressChanged},
+    };
+    return order;
+}
+
+double oneDecimal(double x)
+{
+    return QString::number(x, 'f', 1).toDouble();
+}
+
+int wholeNumber(double x)
+{
+    return QString::number(x, 'f', 0).toInt(nullptr, 10);
+}
+
+int encodeLevel(double value, double fullScale)
+{
+    if (fullScale == 0.0)
+        return 0; // the link-down reset leaves no full scale; there is no level to speak of
+    return wholeNumber(oneDecimal(value) * adcFullScale / fullScale);
+}
+
+int encodeTenths(double value)
+{
+    return wholeNumber(oneDecimal(value) * 10);
+}
+
+int encodeWhole(double value)
+{
+    return wholeNumber(value);
+}
+
+QString dataWordText(int value)
+{
+    // Every value the form's ranges allow fits in 16 bits.
+    return QString::number(quint16(value), 16).rightJustified(4, QLatin1Char('0'));
+}

@@ -1,0 +1,148 @@
+#include "exchange/registermap.h"
+
+#include <QtTest>
+
+class TestRegisterMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addressListsHoldTheDeviceOrder();
+    void everyRegisterKnowsItsPlace();
+    void writeOrderVisitsTheWritableRegisters();
+    void encodings_data();
+    void encodings();
+    void dataWordIsFourLowerCaseDigits_data();
+    void dataWordIsFourLowerCaseDigits();
+};
+
+void TestRegisterMap::addressListsHoldTheDeviceOrder()
+{
+    const QStringList all = {"0010", "0011", "0012", "0013", "0014", "0020", "0021", "0022", "0023",
+                             "0024", "0030", "0040", "0041", "0042", "0050", "0051", "0052", "0053",
+                             "0060", "0061", "0062", "0063", "0070", "0080", "0081", "0100", "0101",
+                             "0102", "0103", "0104", "0110", "0111", "0200"};
+    const QStringList realTime = {"0011", "0021", "0061", "0100", "0101",
+                                  "0102", "0103", "0104", "0110", "0111"};
+    const QStringList rs485 = {"0061", "0100", "0101", "0102", "0103", "0104", "0110", "0111"};
+
+    const auto check = [](const QMap<int, QString> &list, const QStringList &expected) {
+        QCOMPARE(list.keys(), [&] {
+            QList<int> keys;
+            for (int i = 0; i < expected.size(); ++i)
+                keys << i;
+            return keys;
+        }());
+        QCOMPARE(QStringList(list.values()), expected);
+    };
+    check(addressListAll(), all);
+    check(addressListRealTime(), realTime);
+    check(addressListRs485(), rs485);
+}
+
+void TestRegisterMap::everyRegisterKnowsItsPlace()
+{
+    const QMap<int, QString> all = addressListAll();
+    for (int i = 0; i < registerCount; ++i) {
+        const RegisterInfo &info = registerInfo(i);
+        QCOMPARE(info.index, i);
+        QCOMPARE(registerIndexOf(info.addressText()), i);
+        QVERIFY(QByteArray(info.name).startsWith("reg_"));
+        QCOMPARE(info.kind == RegisterKind::ButtonId, info.buttonCount > 0);
+        QCOMPARE(info.kind == RegisterKind::ButtonId, info.group != RegisterGroup::None);
+        if (info.importChecked)
+            QVERIFY(info.importMin <= info.importMax);
+    }
+    QCOMPARE(registerIndexOf("0015"), -1);
+    QCOMPARE(registerIndexOf("10"), -1);
+    QCOMPARE(QByteArray(registerInfo(reg_command).name), QByteArray("reg_command"));
+    QCOMPARE(registerInfo(reg_command).addressText(), QString("0200"));
+    QCOMPARE(all.value(readAllCount), QString("0200"));
+    QCOMPARE(all.value(reg_rs_485), QString("0060"));
+}
+
+void TestRegisterMap::writeOrderVisitsTheWritableRegisters()
+{
+    QStringList visited;
+    for (const WriteStep &step : writeOrder()) {
+        const RegisterInfo &info = registerInfo(step.index);
+        QVERIFY2(!info.isReadOnly(), info.address);
+        QVERIFY(info.kind != RegisterKind::Command);
+        visited << info.addressText();
+    }
+    QCOMPARE(visited, QStringList({"0010", "0012", "0013", "0014", "0020", "0022", "0023", "0024",
+                                   "0030", "0040", "0041", "0042", "0050", "0051", "0052", "0053",
+                                   "0062", "0063", "0060", "0070", "0080", "0081"}));
+    // Every register that is neither read only nor the command register is written.
+    int writable = 0;
+    for (int i = 0; i < registerCount; ++i)
+        writable += !registerInfo(i).isReadOnly() && registerInfo(i).kind != RegisterKind::Command;
+    QCOMPARE(writable, writeOrder().size());
+}
+
+void TestRegisterMap::encodings_data()
+{
+    QTest::addColumn<char>("coding");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("fullScale");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("2.5 V at 5.0") << 'L' << 2.5 << 5.0 << 256;
+    QTest::newRow("10.0 V at 10.0") << 'L' << 10.0 << 10.0 << 511;
+    QTest::newRow("4.0 mA at 20.0") << 'L' << 4.0 << 20.0 << 102;
+    QTest::newRow("4.9 V at 10.0") << 'L' << 4.9 << 10.0 << 250;
+    QTest::newRow("2.495 V read as 2.5") << 'L' << 2.4951 << 5.0 << 256;
+    QTest::newRow("0 V") << 'L' << 0.0 << 5.0 << 0;
+    QTest::newRow("no full scale") << 'L' << 1.0 << 0.0 << 0;
+    QTest::newRow("0.1 s") << 'T' << 0.1 << 0.0 << 1;
+    QTest::newRow("2.5 s") << 'T' << 2.5 << 0.0 << 25;
+    QTest::newRow("30.0 s") << 'T' << 30.0 << 0.0 << 300;
+    QTest::newRow("37.5 %") << 'T' << 37.5 << 0.0 << 375;
+    QTest::newRow("100.0 %") << 'T' << 100.0 << 0.0 << 1000;
+    QTest::newRow("999 periods") << 'N' << 999.0 << 0.0 << 999;
+    QTest::newRow("25 periods") << 'N' << 25.0 << 0.0 << 25;
+    QTest::newRow("12.6 to 13") << 'N' << 12.6 << 0.0 << 13;
+}
+
+void TestRegisterMap::encodings()
+{
+    QFETCH(char, coding);
+    QFETCH(double, value);
+    QFETCH(double, fullScale);
+    QFETCH(int, expected);
+
+    switch (coding) {
+    case 'L':
+        QCOMPARE(encodeLevel(value, fullScale), expected);
+        break;
+    case 'T':
+        QCOMPARE(encodeTenths(value), expected);
+        break;
+    default:
+        QCOMPARE(encodeWhole(value), expected);
+        break;
+    }
+}
+
+void TestRegisterMap::dataWordIsFourLowerCaseDigits_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << "0000";
+    QTest::newRow("1") << 1 << "0001";
+    QTest::newRow("256") << 256 << "0100";
+    QTest::newRow("511") << 511 << "01ff";
+    QTest::newRow("999") << 999 << "03e7";
+    QTest::newRow("1000") << 1000 << "03e8";
+    QTest::newRow("65535") << 65535 << "ffff";
+}
+
+void TestRegisterMap::dataWordIsFourLowerCaseDigits()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QCOMPARE(dataWordText(value), text);
+}
+
+QTEST_APPLESS_MAIN(TestRegisterMap)
+#include "tst_registermap.moc"
