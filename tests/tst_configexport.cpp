@@ -1,23 +1,11 @@
 #include "exchange/configfile.h"
+#include "exchange/registermap.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ExportState)
 
 namespace {
-
-const QStringList allAddresses = {
-    "0010", "0011", "0012", "0013", "0014", "0020", "0021", "0022", "0023", "0024", "0030",
-    "0040", "0041", "0042", "0050", "0051", "0052", "0053", "0060", "0061", "0062", "0063",
-    "0070", "0080", "0081", "0100", "0101", "0102", "0103", "0104", "0110", "0111", "0200"};
-
-QMap<int, QString> addressList()
-{
-    QMap<int, QString> list;
-    for (int i = 0; i < allAddresses.size(); ++i)
-        list.insert(i, allAddresses.at(i));
-    return list;
-}
 
 // A form with a value in every register that the file can carry.
 ExportState fullState(int vhod1Type, int vhod2Role)
@@ -107,7 +95,7 @@ void TestConfigExport::fileText()
 {
     QFETCH(ExportState, state);
     QFETCH(QByteArray, expected);
-    QCOMPARE(configFileText(exportConfigLines(addressList(), state)), expected);
+    QCOMPARE(configFileText(exportConfigLines(addressListAll(), state)), expected);
 }
 
 void TestConfigExport::emptyFileIsOnlyTheHeader()
