@@ -1,3 +1,4 @@
+#include "mainwindow/appfont.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(resources);
 
     QApplication app(argc, argv);
+    QApplication::setFont(applicationFont());
+
     MainWindow window;
     window.show();
     return app.exec();

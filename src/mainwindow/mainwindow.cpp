@@ -1,8 +1,143 @@
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "appdir.h"
+#include "serialportsource.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSerialPort>
+#include <QSettings>
+#include <QTimer>
+
+#include <initializer_list>
+
+namespace {
+
+// Every set of radio buttons is exclusive only through its group; a button's id is its place in
+// the list, which is the value the device uses for it.
+QButtonGroup *makeButtonGroup(QObject *owner, std::initializer_list<QAbstractButton *> buttons)
+{
+    auto *group = new QButtonGroup(owner);
+    int id = 0;
+    for (QAbstractButton *button : buttons)
+        group->addButton(button, id++);
+    return group;
+}
+
+void makeFolderIfMissing(const QString &path)
+{
+    QDir dir(path);
+    if (!dir.exists())
+        dir.mkdir(path);
+}
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
+    , ui(new Ui_MainWindow)
+    , serial(new QSerialPort(this))
 {
+    ui->setupUi(this);
+
+    ui->pushButton->setVisible(false);
+    ui->pushButton->setEnabled(true);
+
+    QSettings settings(appDirPath() + "/settings.ini", QSettings::IniFormat);
+
+    QSize screenSize;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        screenSize = screen->geometry().size();
+    const QSize frameSize = frameGeometry().size();
+
+    makeFolderIfMissing(appDirPath() + "/LOGS/");
+    makeFolderIfMissing(appDirPath() + "/CONFIG/");
+
+    if (screenSize.isValid()) {
+        setGeometry(screenSize.width() / 2 - frameSize.width() / 2,
+                    screenSize.height() / 2 - frameSize.height() / 2,
+                    frameSize.width(), frameSize.height());
+    }
+
+    grp_vhod1 = makeButtonGroup(this, {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3,
+                                       ui->rd_vhod_4, ui->rd_vhod_5});
+    grp_vhod2 = makeButtonGroup(this, {ui->rd_vhod2_1, ui->rd_vhod2_2, ui->rd_vhod2_3});
+    grp_set_vrk = makeButtonGroup(this, {ui->rd_set_vrk_1, ui->rd_set_vrk_2, ui->rd_set_vrk_3,
+                                         ui->rd_set_vrk_4, ui->rd_set_vrk_5});
+    grp_set_vrk_lin = makeButtonGroup(this, {ui->rd_set_vrk_lin_1, ui->rd_set_vrk_lin_2,
+                                             ui->rd_set_vrk_lin_3});
+    grp_rele = makeButtonGroup(this, {ui->rd_set_rele_1, ui->rd_set_rele_2, ui->rd_set_rele_3});
+    grp_bouderate = makeButtonGroup(this, {ui->rd_set_bauderate_1, ui->rd_set_bauderate_2,
+                                           ui->rd_set_bauderate_3, ui->rd_set_bauderate_4});
+
+    // The register address lists (live poll first, then the full list) are filled here.
+
+    lst_baudrete << "1200" << "2400" << "4800" << "9600" << "38400" << "57600" << "115200";
+    ui->cmb_baud->addItems(lst_baudrete);
+    ui->cmb_parity->addItems({"even", "no", "odd"});
+
+    // Only ports of a USB or PCI device are offered: they are the ones with a vendor id.
+    const QList<SerialPortEntry> ports = availableSerialPorts();
+    for (const SerialPortEntry &port : ports) {
+        if (port.hasVendorIdentifier)
+            ui->cmb_com->addItem(port.portName);
+    }
+
+    // An index outside a list leaves its box without a current item; the spin boxes clamp.
+    ui->cmb_baud->setCurrentIndex(settings.value("BAUDRATE/id", 0).toInt());
+    ui->cmb_parity->setCurrentIndex(settings.value("PARITY/id", 0).toInt());
+    ui->spin_address_device->setValue(settings.value("DEVICE_ADDRESS/value", 0).toInt());
+    ui->spin_tm->setValue(settings.value("TIMEOUT/value", 0).toInt());
+
+    timer_real_time = new QTimer(this);
+    timer_real_time->setInterval(200);
+    timer_rs_485 = new QTimer(this);
+    timer_rs_485->setInterval(400);
+    timer_errors = new QTimer(this);
+    timer_errors->setInterval(1000);
+    timer_errors->start();
+
+    // Connections of the button groups, the timers and the worker, in this order:
+    // grp_vhod1, grp_vhod2, grp_bouderate, grp_set_vrk, timer_real_time, timer_errors,
+    // timer_rs_485, then the worker and its thread.
+
+    // Last, the worker moves to its thread.
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    timer_real_time->stop();
+    timer_rs_485->stop();
+    timer_errors->stop();
+
+    // A running pass of the worker is asked to stop before its thread is told to quit.
+    thread_read_vrk.quit();
+    thread_read_vrk.wait();
+
+    // The live windows go first, then the groups, the timers and the file.
+    delete grp_vhod1;
+    delete grp_vhod2;
+    delete grp_set_vrk;
+    delete grp_set_vrk_lin;
+    delete grp_rele;
+    delete grp_bouderate;
+    delete timer_real_time;
+    delete timer_rs_485;
+    delete timer_errors;
+    delete file;
+
+    delete ui;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QCoreApplication::quit();
+    event->accept();
+}

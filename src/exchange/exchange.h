@@ -1,0 +1,37 @@
+#ifndef EXCHANGE_EXCHANGE_H
+#define EXCHANGE_EXCHANGE_H
+
+#include "exchange/crc16.h"
+#include "exchange/pacing.h"
+#include "exchange/reply.h"
+#include "exchange/request.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QSerialPort;
+
+namespace Exchange {
+
+// The one exchange on the line, used by every operation (read-all, write-all, the save command,
+// the input-2 exchange, the live poll, the worker on its own port and thread):
+//   1. clear the port's buffers in both directions when `clearBefore` is set;
+//   2. write the request's bytes (exactly those, never padded) and flush;
+//   3. collect the reply (collectReply) with the first wait and the complete length in bytes
+//      (ReadReplyLength or WriteReplyLength).
+// It blocks the calling thread; it touches nothing but the port, so a worker thread may use it
+// on a port of its own. The pacing pause is not made here: call pace() after the outcomes after
+// which the operation pauses.
+Result exchange(QSerialPort &port, const QByteArray &request, int firstWaitMs, int completeLength,
+                bool clearBefore);
+Result exchange(QSerialPort &port, const QString &requestText, int firstWaitMs, int completeLength,
+                bool clearBefore);
+
+// Collects a reply without sending anything: the further wait for the same request after a partial
+// reply. `request` is the one sent before; the reply is checked against it.
+Result collect(QSerialPort &port, const QByteArray &request, int firstWaitMs, int completeLength);
+Result collect(QSerialPort &port, const QString &requestText, int firstWaitMs, int completeLength);
+
+} // namespace Exchange
+
+#endif // EXCHANGE_EXCHANGE_H

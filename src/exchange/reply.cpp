@@ -1,0 +1,110 @@
+#include "exchange/reply.h"
+
+#include "exchange/crc16.h"
+#include "exchange/trace.h"
+
+namespace Exchange {
+
+QString replyText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+bool isValidReadReply(const QByteArray &request, const QByteArray &reply)
+{
+    if (request.size() < 2 || reply.size() != ReadReplyLength)
+        return false;
+    if (reply.at(0) != request.at(0) || quint8(reply.at(1)) != 0x03 || quint8(reply.at(2)) != 0x02)
+        return false;
+    const quint16 crc = quint16(quint8(reply.at(5)) | (quint8(reply.at(6)) << 8));
+    return crc16Modbus(reply.left(5)) == crc;
+}
+
+bool isValidWriteEcho(const QByteArray &request, const QByteArray &reply)
+{
+    return request.size() == WriteReplyLength && reply == request;
+}
+
+bool isValidReply(const QByteArray &request, const QByteArray &reply)
+{
+    if (request.size() < 2)
+        return false;
+    switch (quint8(request.at(1))) {
+    case 0x03:
+        return isValidReadReply(request, reply);
+    case 0x06:
+        return isValidWriteEcho(request, reply);
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+int hexField(const QString &replyText, int position)
+{
+    bool ok = false;
+    const int value = (QStringLiteral("0x") + replyText.mid(position, 4)).toInt(&ok, 16);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+int registerValue(const QString &replyText)
+{
+    return hexField(replyText, 6);
+}
+
+int echoValue(const QString &replyText)
+{
+    return hexField(replyText, 8);
+}
+
+ReplyCollector::ReplyCollector(const QByteArray &request, int completeLength)
+    : m_request(request), m_completeLength(completeLength)
+{
+}
+
+void ReplyCollector::append(const QByteArray &chunk)
+{
+    m_bytes.append(chunk);
+}
+
+Result ReplyCollector::result() const
+{
+    Result result;
+    result.bytes = m_bytes;
+    result.reply = replyText(m_bytes);
+    result.fullLength = hasCompleteLength();
+    result.checked = result.fullLength && isValidReply(m_request, m_bytes);
+    if (m_bytes.isEmpty())
+        result.outcome = Outcome::Nothing;
+    else
+        result.outcome = result.checked ? Outcome::Complete : Outcome::Partial;
+    return result;
+}
+
+Result collectReply(ByteSource &source, const QByteArray &request, int firstWaitMs,
+                    int completeLength)
+{
+    ReplyCollector collector(request, completeLength);
+    for (;;) {
+        if (!source.waitForData(firstWaitMs))
+            break;
+        const QByteArray first = source.takeAvailable();
+        qCDebug(lcExchange) << "reception_buffer = = = " << replyText(first);
+        collector.append(first);
+        while (!collector.overflowed() && source.waitForData(FollowUpWaitMs))
+            collector.append(source.takeAvailable());
+        if (collector.hasCompleteLength() || collector.overflowed())
+            break;
+    }
+    const Result result = collector.result();
+    if (result.fullLength && !result.checked)
+        qCDebug(lcExchange) << "reply failed its checks" << result.reply;
+    else if (result.outcome == Outcome::Partial)
+        qCDebug(lcExchange) << "Timeout по адресу = " << result.reply;
+    return result;
+}
+
+} // namespace Exchange

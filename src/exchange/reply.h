@@ -1,0 +1,101 @@
+#ifndef EXCHANGE_REPLY_H
+#define EXCHANGE_REPLY_H
+
+#include <QByteArray>
+#include <QString>
+
+namespace Exchange {
+
+// Complete reply lengths in bytes (the Reply text has twice as many characters: 14 and 16).
+constexpr int ReadReplyLength = 7;  // function 03: address, 03, 02, value hi, value lo, CRC lo, hi
+constexpr int WriteReplyLength = 8; // function 06: the echo of the request
+
+// The follow-up wait: a reply is collected while more bytes come within this many ms.
+constexpr int FollowUpWaitMs = 10;
+
+// No reply is this long; a line that keeps sending past it ends the collection at once (as a
+// partial reply) instead of blocking its thread for as long as the noise lasts.
+constexpr int MaxReplyBytes = 256;
+
+enum class Outcome {
+    Complete, // the complete length arrived and the reply passed its checks
+    Partial,  // something came, but not a reply that passed the checks
+    Nothing,  // a first wait ran out with nothing received
+};
+
+struct Result
+{
+    Outcome outcome = Outcome::Nothing;
+    QString reply;            // Reply text: upper-case hex of every byte received, in order
+    QByteArray bytes;         // the same bytes
+    bool fullLength = false;  // exactly the complete length arrived
+    bool checked = false;     // the bytes are a valid reply to the request (Complete only then)
+    qint64 bytesWritten = -1; // what write() returned for the request (-1: not sent by this call)
+
+    bool isComplete() const { return outcome == Outcome::Complete; }
+};
+
+// Upper-case hex text of bytes, as the Reply text holds them.
+QString replyText(const QByteArray &bytes);
+
+// The checks that a reply must pass before it is used.
+// Function 03: 7 bytes, the request's address, function 03, byte count 02, right CRC.
+bool isValidReadReply(const QByteArray &request, const QByteArray &reply);
+// Function 06: the echo equals the request byte for byte (and is 8 bytes long).
+bool isValidWriteEcho(const QByteArray &request, const QByteArray &reply);
+// Chooses by the request's function; any other function, or a short request, fails.
+bool isValidReply(const QByteArray &request, const QByteArray &reply);
+
+// Register value of a function-03 Reply text: "0x" + characters 7-10 read in base 16, 0 to
+// 65535 (FFFF gives 65535); 0 when they do not parse.
+int registerValue(const QString &replyText);
+
+// Echo value of a function-06 Reply text: characters 9-12 read in base 16; 0 when they do not parse.
+int echoValue(const QString &replyText);
+
+// The decision part of the reply collection, fed with the bytes of each read: it knows nothing of
+// ports or time, so it can be driven by a real port, a scripted line or a fuzzer alike.
+class ReplyCollector
+{
+public:
+    ReplyCollector(const QByteArray &request, int completeLength);
+
+    void append(const QByteArray &chunk);
+    // After a burst of reads: exactly the complete length has arrived, the collection is over.
+    bool hasCompleteLength() const { return m_bytes.size() == m_completeLength; }
+    // More arrived than any reply can hold.
+    bool overflowed() const { return m_bytes.size() > MaxReplyBytes; }
+    bool isEmpty() const { return m_bytes.isEmpty(); }
+
+    // The outcome of what has arrived: Nothing when empty; Complete when the complete length
+    // arrived and passed the checks; Partial otherwise.
+    Result result() const;
+
+private:
+    QByteArray m_request;
+    QByteArray m_bytes;
+    int m_completeLength;
+};
+
+// Where the collection gets its bytes from: a port, or anything else that can wait for data and
+// hand over what has arrived.
+class ByteSource
+{
+public:
+    virtual ~ByteSource() = default;
+    // Waits up to `ms` for new data; false when none came (or the line failed).
+    virtual bool waitForData(int ms) = 0;
+    // Everything that has arrived and not yet been taken.
+    virtual QByteArray takeAvailable() = 0;
+};
+
+// The reply collection: wait up to the first wait for data; on nothing, end (Nothing or Partial);
+// take what came, then go on taking while more comes within FollowUpWaitMs; when exactly
+// `completeLength` bytes have arrived the collection is over, otherwise wait again up to the first
+// wait (the request is not sent again). Nothing is written here.
+Result collectReply(ByteSource &source, const QByteArray &request, int firstWaitMs,
+                    int completeLength);
+
+} // namespace Exchange
+
+#endif // EXCHANGE_REPLY_H

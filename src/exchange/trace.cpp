@@ -1,0 +1,3 @@
+#include "exchange/trace.h"
+
+Q_LOGGING_CATEGORY(lcExchange, "vrk.exchange")

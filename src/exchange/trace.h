@@ -1,0 +1,10 @@
+#ifndef EXCHANGE_TRACE_H
+#define EXCHANGE_TRACE_H
+
+#include <QLoggingCategory>
+
+// Debug trace of the exchange (requests, replies). On by default; tests and benchmarks that make
+// thousands of exchanges may switch it off with the rule "vrk.exchange.debug=false".
+Q_DECLARE_LOGGING_CATEGORY(lcExchange)
+
+#endif // EXCHANGE_TRACE_H

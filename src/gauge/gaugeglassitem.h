@@ -1,0 +1,18 @@
+#ifndef GAUGEGLASSITEM_H
+#define GAUGEGLASSITEM_H
+
+#include "gaugeitem.h"
+
+// A translucent highlight over the upper half of the dial, as if the gauge were under glass.
+class GaugeGlassItem : public GaugeItem
+{
+    Q_OBJECT
+
+public:
+    explicit GaugeGlassItem(QObject *parent = nullptr);
+    ~GaugeGlassItem() override;
+
+    void draw(QPainter *painter) override;
+};
+
+#endif // GAUGEGLASSITEM_H

@@ -1,0 +1,165 @@
+#ifndef VRKSTANDIN_H
+#define VRKSTANDIN_H
+
+#include "rawpty.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// A VRK regulator on a pseudo-terminal, for tests that talk to the device through a real
+// QSerialPort. It holds the device's 33 holding registers (0010 ... 0200) and answers Modbus RTU
+// functions 03 (read holding registers) and 06 (write single register) on a thread of its own.
+//
+//     VrkStandIn device;                      // device id 1, registers at their defaults
+//     QVERIFY(device.start());
+//     device.setRegister(0x0061, 523);
+//     QSerialPort port;
+//     Exchange::applyLinkSettings(port, device.portName(), "115200", "no");   // ptys: parity "no"
+//     auto r = Exchange::exchange(port, Exchange::readRequestText("1", "0061"), 1000,
+//                                 Exchange::ReadReplyLength, true);
+//     // r.isComplete(), Exchange::registerValue(r.reply) == 523, device.frames().size() == 1
+//
+// Misbehaviour: a Behaviour says how one answer goes wrong. It is chosen, in this order, from
+//   - the queue (queueBehaviour): each request that is answered takes the next queued one;
+//   - the register the request names (setRegisterBehaviour), until cleared;
+//   - the default behaviour (setDefaultBehaviour), normally a correct answer.
+// Frames that fail their CRC, or are addressed to another device id, are recorded and not
+// answered (and take nothing from the queue), as a real slave does.
+//
+// Pacing (setPacingBaud): the device then works at the wire time of the rate, 11 bits a character:
+// it takes the request as complete 8 character times after its first byte arrived and sends its
+// answer one byte per character time. Without pacing it answers at once, in one write.
+//
+// Writes (function 06) are stored in the register bank; writes to 0200 (the command register)
+// are also recorded in commandWrites(). A write hook (setWriteHook) sees every stored write, on
+// the stand-in's thread, and may call the stand-in's functions: a later test can give a pair of
+// command words its meaning there. Writes to 0080 (the device's id) and 0081 (its baud rate) are
+// only stored; the stand-in keeps the id that setDeviceId gave it.
+//
+// pullAdapter() closes the stand-in's side of the pty: the program's port then fails as when a
+// USB adapter is unplugged.
+//
+// Every function may be called from the test's thread while the stand-in is running.
+class VrkStandIn
+{
+public:
+    struct Behaviour
+    {
+        bool silent = false;      // no answer at all
+        int delayMs = 0;          // wait before the first byte of the answer
+        bool wrongFunction = false; // function code changed (CRC made right again)
+        bool wrongAddress = false;  // device address changed (CRC made right again)
+        quint8 exceptionCode = 0; // non-zero: answer with an exception (address, function|0x80, code, CRC)
+        bool badCrc = false;      // last two bytes no longer the CRC
+        int truncateTo = -1;      // >= 0: send only this many bytes of the answer
+        QByteArray extraBytes;    // sent after the answer, in the same piece
+        QVector<int> splitAt;     // byte offsets where the answer is cut into pieces ...
+        int gapMs = 0;            // ... with this silence between the pieces
+        bool applyWrite = true;   // function 06: store the value (an exception answer never does)
+
+        static Behaviour normal() { return {}; }
+        static Behaviour silence();
+        static Behaviour delayed(int ms);
+        static Behaviour partial(int bytes);
+        static Behaviour split(int at, int gapMs);
+        static Behaviour split(const QVector<int> &at, int gapMs);
+        static Behaviour withExtraBytes(const QByteArray &bytes);
+        static Behaviour corruptedCrc();
+        static Behaviour otherAddress();
+        static Behaviour otherFunction();
+        static Behaviour exception(quint8 code = 0x02);
+    };
+
+    struct Frame
+    {
+        QByteArray bytes;       // as received
+        bool valid = false;     // 8 bytes with a right CRC
+        qint64 receivedUs = 0;  // clockUs() when its first byte was read
+        qint64 answeredUs = -1; // clockUs() after the last byte of the answer; -1: not answered
+        QByteArray answer;      // what was sent back, misbehaviour included
+    };
+
+    // The device's registers in device order (0010 ... 0200) and the value each starts with.
+    static const QVector<quint16> &registerAddresses();
+    static quint16 defaultValue(quint16 address);
+
+    // Monotonic clock in microseconds, the one the frame record uses.
+    static qint64 clockUs();
+
+    explicit VrkStandIn(quint8 deviceId = 1);
+    ~VrkStandIn();
+    VrkStandIn(const VrkStandIn &) = delete;
+    VrkStandIn &operator=(const VrkStandIn &) = delete;
+
+    bool start();                  // opens the pty and starts answering; false when no pty
+    bool isRunning() const;
+    QString portName() const;      // the pty's slave path, the program's port name
+    void pullAdapter();            // stops answering and closes the stand-in's side for good
+
+    void setDeviceId(quint8 id);
+    quint8 deviceId() const;
+
+    void setRegister(quint16 address, quint16 value); // must be one of registerAddresses()
+    quint16 registerValue(quint16 address) const;     // 0 for an address that is not a register
+    bool hasRegister(quint16 address) const;
+    void resetRegisters();                            // all back to defaultValue()
+
+    void setDefaultBehaviour(const Behaviour &behaviour);
+    void setRegisterBehaviour(quint16 address, const Behaviour &behaviour);
+    void clearRegisterBehaviour(quint16 address);
+    void queueBehaviour(const Behaviour &behaviour);
+    void clearBehaviours(); // queue, per-register and default back to normal
+
+    void setPacingBaud(int baud); // 0: answer at once
+
+    QVector<Frame> frames() const;
+    int frameCount() const;
+    void clearFrames();
+    // Waits until at least `count` frames have been received and every answer to them has been
+    // sent in full (or given up); false on time-out.
+    bool waitForFrames(int count, int timeoutMs) const;
+
+    QVector<quint16> commandWrites() const; // values written to 0200, in order
+    using WriteHook = std::function<void(quint16 address, quint16 value)>;
+    void setWriteHook(WriteHook hook);
+
+private:
+    void run();
+    void takeBytes(QByteArray &pending, qint64 &firstUs);
+    void handleFrame(const QByteArray &frame, qint64 firstUs);
+    QByteArray answerFor(const QByteArray &request, bool *isWrite, quint16 *address,
+                         quint16 *value) const;
+    void transmit(const QByteArray &answer, const Behaviour &behaviour, qint64 requestFirstUs,
+                  int pacingBaud);
+    bool sleepUntilUs(qint64 deadlineUs);
+    void stopThread();
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    RawPty m_pty;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    bool m_stopping = false;
+    bool m_running = false;
+    int m_busy = 0; // frames whose answer is being made or sent
+
+    quint8 m_deviceId;
+    QMap<quint16, quint16> m_registers;
+    Behaviour m_default;
+    QMap<quint16, Behaviour> m_perRegister;
+    std::deque<Behaviour> m_queue;
+    int m_pacingBaud = 0;
+    QVector<Frame> m_frames;
+    QVector<quint16> m_commandWrites;
+    WriteHook m_writeHook;
+};
+
+#endif // VRKSTANDIN_H
