@@ -27,6 +27,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
+    void problem_vhod_2_param_1();
 
 private:
     Ui_MainWindow *ui;
