@@ -7,4 +7,11 @@ if(TARGET tst_interop_libmodbus)
     target_link_libraries(tst_interop_libmodbus PRIVATE PkgConfig::LIBMODBUS)
 endif()
 
+# Tests may build a generated form on a bare window (#include "ui_mainwindow.h"): let uic find the
+# forms for them.
+foreach(test_source ${VRK_TESTS})
+    get_filename_component(test_name ${test_source} NAME_WE)
+    set_target_properties(${test_name} PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/mainwindow)
+endforeach()
+
 include(${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz.cmake OPTIONAL)

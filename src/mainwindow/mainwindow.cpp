@@ -104,9 +104,9 @@ MainWindow::MainWindow(QWidget *parent)
     timer_errors->setInterval(1000);
     timer_errors->start();
 
-    // Connections of the button groups, the timers and the worker, in this order:
-    // grp_vhod1, grp_vhod2, grp_bouderate, grp_set_vrk, timer_real_time, timer_errors,
-    // timer_rs_485, then the worker and its thread.
+    // Connections not made by name, in this order: grp_vhod1, grp_vhod2, grp_bouderate and
+    // grp_set_vrk to their handlers; timer_real_time, timer_errors and timer_rs_485 to theirs;
+    // then the worker and its thread.
 
     // Last, the worker moves to its thread.
 }

@@ -1,0 +1,19 @@
+#ifndef FORMTREE_H
+#define FORMTREE_H
+
+#include <QList>
+#include <QObject>
+
+// The objects of a form built on a window: every object under it, depth first in the order of
+// creation, that carries an objectName of its own. Qt's internal parts of widgets (named "qt_...")
+// and the window's own layout are left out.
+QList<QObject *> formObjects(QObject *window);
+
+// The named form object of that name, or null.
+template<typename T>
+T *formObject(QObject *window, const char *name)
+{
+    return window->findChild<T *>(QString::fromLatin1(name));
+}
+
+#endif // FORMTREE_H
