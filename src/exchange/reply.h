@@ -65,7 +65,6 @@ public:
     bool hasCompleteLength() const { return m_bytes.size() == m_completeLength; }
     // More arrived than any reply can hold.
     bool overflowed() const { return m_bytes.size() > MaxReplyBytes; }
-    bool isEmpty() const { return m_bytes.isEmpty(); }
 
     // The outcome of what has arrived: Nothing when empty; Complete when the complete length
     // arrived and passed the checks; Partial otherwise.

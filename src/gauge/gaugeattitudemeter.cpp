@@ -54,12 +54,13 @@ float GaugeAttitudeMeter::horizonAngle(const QRectF &rect) const
     const float y = float(rim.y() - m_pitchOffset);
     const QPointF centre(rect.center().x(), rect.center().y() - m_pitchOffset);
 
-    const float m = float((centre.y() - y) / (centre.x() - x));
+    const float dx = float(centre.x() - x);
+    const float m = float((centre.y() - y) / dx);
     const float b = y - x * m;
-    if (!std::isfinite(m) || !std::isfinite(b)) {
-        // The horizon stands upright (roll 90 or 270): it meets the rim straight above or below
-        // the centre, where the roll points.
-        return angleOfPoint(rim, rect);
+    if (!std::isfinite(m) || !std::isfinite(b) || std::fabs(dx) < 1e-4f * radiusOf(rect)) {
+        // The horizon stands upright (roll 90 or 270, or so close that the construction below
+        // would reach millions of pixels away): it meets the rim where the roll points.
+        return turnedRoll();
     }
 
     // A thin wedge along the horizon from the centre to the left edge, cut by the disc; its
@@ -71,6 +72,14 @@ float GaugeAttitudeMeter::horizonAngle(const QRectF &rect) const
     disc.addEllipse(rect);
     const QPointF meet = wedge.intersected(disc).pointAtPercent(0.5);
     return angleOfPoint(meet, rect);
+}
+
+float GaugeAttitudeMeter::turnedRoll() const
+{
+    float roll = std::fmod(m_roll + 90, 360.0f);
+    if (roll < 0)
+        roll += 360;
+    return roll - 90;
 }
 
 QPointF GaugeAttitudeMeter::interceptAtZero(const QPointF &a, const QPointF &b, const QRectF &) const
@@ -93,7 +102,7 @@ void GaugeAttitudeMeter::drawSky(QPainter *painter, const QRectF &rect)
     painter->setBrush(gradient);
     const float a = horizonAngle(rect);
     painter->drawChord(rect, GaugeMath::sixteenths(180 - a),
-                       GaugeMath::sixteenths(2 * a - 2 * m_roll - 180));
+                       GaugeMath::sixteenths(2 * a - 2 * turnedRoll() - 180));
 }
 
 void GaugeAttitudeMeter::drawGround(QPainter *painter, const QRectF &rect)
@@ -105,7 +114,7 @@ void GaugeAttitudeMeter::drawGround(QPainter *painter, const QRectF &rect)
     painter->setPen(Qt::NoPen);
     painter->setBrush(gradient);
     painter->drawChord(rect, GaugeMath::sixteenths(-(180 + a)),
-                       GaugeMath::sixteenths(2 * a - 2 * m_roll + 180));
+                       GaugeMath::sixteenths(2 * a - 2 * turnedRoll() + 180));
 }
 
 void GaugeAttitudeMeter::drawPitchLadder(QPainter *painter, const QRectF &rect)

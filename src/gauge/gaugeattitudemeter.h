@@ -38,6 +38,10 @@ protected:
     void drawRollMark(QPainter *painter, float degrees, const QRectF &rect);
 
 private:
+    // The roll a whole number of turns into -90..270, the range for which the chords of sky and
+    // ground come out as the halves of the disc; a roll of 300 then shows what -60 shows.
+    float turnedRoll() const;
+
     float m_roll = 0;
     float m_pitch = 0;
     float m_pitchOffset = 0;

@@ -16,8 +16,8 @@ float stepRule(float scaleMin, float scaleMax, bool wideRange, float currentStep
     // each is a candidate when it lies a whole number of steps of 1 above scaleMin. Checking these
     // three gives the result of walking every candidate without the walk, which would take
     // millions of rounds for a large scale and never end beyond float's range of whole numbers.
-    if (!(scaleMax > 0))
-        return currentStep;
+    if (!(scaleMax > 0) || !std::isfinite(scaleMax))
+        return currentStep; // an infinite scaleMax is no whole multiple of anything
     for (const int n : {9, 8, 7}) {
         const float h = scaleMax / float(n);
         if (double(h) * n != double(scaleMax))

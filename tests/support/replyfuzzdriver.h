@@ -154,16 +154,20 @@ inline QString run(const Case &c, Exchange::Result *out = nullptr)
 {
     using namespace Exchange;
     ScriptedLine line;
-    QVector<int> ends; // stream length after each piece
+    QVector<int> ends; // stream length after each arrival (pieces at the same time are one)
     int at = 0;
     int time = 0;
     for (int i = 0; at < c.stream.size(); ++i) {
         const bool last = i + 1 >= c.cuts.size();
         const int length = last ? c.stream.size() - at : qMin(c.cuts.at(i), c.stream.size() - at);
-        time += c.gaps.at(qMin(i, c.gaps.size() - 1));
+        const int gap = c.gaps.at(qMin(i, c.gaps.size() - 1));
+        time += gap;
         line.arrive(time, c.stream.mid(at, length));
         at += length;
-        ends.append(at);
+        if (gap == 0 && !ends.isEmpty())
+            ends.last() = at;
+        else
+            ends.append(at);
     }
     const bool write = quint8(c.request.at(1)) == 0x06;
     const int completeLength = write ? WriteReplyLength : ReadReplyLength;
@@ -185,7 +189,9 @@ inline QString run(const Case &c, Exchange::Result *out = nullptr)
         return QStringLiteral("complete and checked disagree");
     if (!r.isComplete() && r.bytes.size() == completeLength && acceptable(c.request, r.bytes))
         return QStringLiteral("refused a right reply: ") + r.reply;
-    if (r.bytes.size() > MaxReplyBytes + 8)
+    // Once more than any reply can hold has come, nothing more is taken.
+    const int end = ends.indexOf(r.bytes.size());
+    if (end > 0 && ends.at(end - 1) > MaxReplyBytes)
         return QStringLiteral("collected past the noise limit");
     // The right reply, every gap within the first wait, must be taken.
     bool inTime = true;

@@ -32,7 +32,14 @@
 //   - the register the request names (setRegisterBehaviour), until cleared;
 //   - the default behaviour (setDefaultBehaviour), normally a correct answer.
 // Frames that fail their CRC, or are addressed to another device id, are recorded and not
-// answered (and take nothing from the queue), as a real slave does.
+// answered (and take nothing from the queue), as a real slave does; a broadcast write (id 0) is
+// stored and not answered. Bytes that make no request before 20 ms of silence are recorded as
+// one invalid frame and dropped. A read of an address that is not a register, or a write to one,
+// is answered with exception 02; another function with exception 01; a count outside 1 to 125
+// with exception 03. Reads of more than one register read consecutive addresses.
+//
+// An answer sent while no program has the port open waits in the pty until a program reads it
+// or clears the port, as it would in an adapter's buffer.
 //
 // Pacing (setPacingBaud): the device then works at the wire time of the rate, 11 bits a character:
 // it takes the request as complete 8 character times after its first byte arrived and sends its
