@@ -14,4 +14,9 @@ foreach(test_source ${VRK_TESTS})
     set_target_properties(${test_name} PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/mainwindow)
 endforeach()
 
+# The link test checks that the help action opens the configured page.
+if(TARGET tst_seriallink)
+    target_compile_definitions(tst_seriallink PRIVATE VRK_HELP_URL="${VRK_HELP_URL}")
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz.cmake OPTIONAL)

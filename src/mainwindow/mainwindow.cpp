@@ -104,9 +104,14 @@ MainWindow::MainWindow(QWidget *parent)
     timer_errors->setInterval(1000);
     timer_errors->start();
 
-    // Connections not made by name, in this order: grp_vhod1, grp_vhod2, grp_bouderate and
-    // grp_set_vrk to their handlers; timer_real_time, timer_errors and timer_rs_485 to theirs;
-    // then the worker and its thread.
+    // Connections of the button groups, the timers and the worker, in this order:
+    // grp_vhod1, grp_vhod2, grp_bouderate, grp_set_vrk, timer_real_time, timer_errors,
+    // timer_rs_485, then the worker and its thread. A group reports only a click of the operator.
+    connect(grp_vhod1, &QButtonGroup::idClicked, this, &MainWindow::checked_vhod1_clicked);
+    connect(grp_vhod2, &QButtonGroup::idClicked, this, &MainWindow::checked_vhod2_clicked);
+    connect(grp_bouderate, &QButtonGroup::idClicked, this, &MainWindow::checked_rs_485_settings);
+    connect(grp_set_vrk, &QButtonGroup::idClicked, this, &MainWindow::checked_set_vrk_clicked);
+    connect(timer_errors, &QTimer::timeout, this, &MainWindow::updateErrors);
 
     // Last, the worker moves to its thread.
 }

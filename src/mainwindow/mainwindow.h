@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QSerialPort>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -10,7 +11,6 @@
 class QButtonGroup;
 class QCloseEvent;
 class QFile;
-class QSerialPort;
 class QTimer;
 class RealTimes;
 class Ui_MainWindow;
@@ -27,9 +27,69 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
+    void checked_vhod1_clicked(int per);
+    void checked_vhod2_clicked(int per);
+    void checked_rs_485_settings(int per);
+    void checked_set_vrk_clicked(int per);
+    void discon_errors();
+    void errorSerail(QSerialPort::SerialPortError err);
+    void on_btn_conn_clicked();
+    void on_btn_disconn_clicked();
+    void enabled_disabled_component_forms_btn_connect_comport(bool per);
+    void set_checked_rdb_vhod_1(int ids);
+    void set_checked_rdb_vhod_2(int ids);
+    void set_checked_rdb_set_vrk(int ids);
+    void set_checked_rdb_set_vrk_lin(int ids);
+    void set_checked_rdb_rele(int ids);
+    void set_checked_rdb_bouderate(int ids);
+    void on_btn_import_conf_clicked();
+    void on_slider_vhod1_min_sliderMoved(int position);
+    void on_slider_vhod1_max_sliderMoved(int position);
+    void on_slider_vhod2_min_sliderMoved(int position);
+    void on_slider_vhod2_max_sliderMoved(int position);
+    void on_spin_vhod2_min_valueChanged(double arg1);
+    void on_spin_vhod2_max_valueChanged(double arg1);
+    void on_spin_vhod1_min_valueChanged(double arg1);
+    void on_spin_vhod1_max_valueChanged(double arg1);
+    void on_slider_set_vrk_nar_sliderMoved(int position);
+    void on_spin_set_vrk_nar_valueChanged(double arg1);
+    void on_slider_set_vrk_spad_sliderMoved(int position);
+    void on_spin_set_vrk_spad_valueChanged(double arg1);
+    void on_slider_set_vrk_periody_sliderMoved(int position);
+    void on_spin_set_vrk_periody_valueChanged(double arg1);
+    void on_slider_set_vrk_razgon_sliderMoved(int position);
+    void on_spin_set_vrk_razgon_valueChanged(double arg1);
+    void on_slider_set_vrk_perhod_sliderMoved(int position);
+    void on_spin_set_vrk_perehod_valueChanged(double arg1);
+    void on_spin_set_vrk_kommut_valueChanged(double arg1);
+    void on_slider_set_vrk_kommut_sliderMoved(int position);
+    void on_slider_rs_485_sliderMoved(int position);
+    void on_spin_rs_485_valueChanged(double arg1);
+    void on_slider_parametr_out_min_sliderMoved(int position);
+    void on_spin_parametr_out_min_valueChanged(double arg1);
+    void on_slider_parametr_out_max_sliderMoved(int position);
+    void on_spin_parametr_out_max_valueChanged(double arg1);
+    void on_slider_set_id_ustr_sliderMoved(int position);
+    void on_spin_set_id_ustr_valueChanged(double arg1);
+    void updateErrors();
     void problem_vhod_2_param_1();
+    void on_import_config_triggered();
+    void on_btn_default_set_clicked();
+    void on_help_triggered();
+    void on_pushButton_clicked();
 
 private:
+    // Form rules shared by the handlers above.
+    void applyControlModeBoxes(int mode); // the seven mode-dependent boxes for a control mode
+    void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
+
+    // The two halves of the link-state switch.
+    void enableFormForOpenLink();
+    void resetFormForClosedLink();
+    // Ends what runs only on an open link (the live poll and the RS-485 power control).
+    void stopLiveModes();
+
+    friend class MainWindowProbe; // tests reach the window's state through it
     Ui_MainWindow *ui;
     QSerialPort *serial;
     QMap<int, QString> lst_addr_all;

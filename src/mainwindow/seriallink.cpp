@@ -1,0 +1,222 @@
+// The serial link to the regulator: connect and disconnect, the state of the form that belongs
+// to an open or a closed link, the port check that runs every second, and the help page.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "exchange/linksettings.h"
+#include "serialportsource.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QTimer>
+#include <QUrl>
+
+void MainWindow::discon_errors()
+{
+    ui->group_glav->setEnabled(false);
+}
+
+void MainWindow::errorSerail(QSerialPort::SerialPortError err)
+{
+    // A good open reports NoError and every reply wait that runs out reports TimeoutError;
+    // neither is a failure of the port.
+    if (!Exchange::isPortFailure(err))
+        return;
+    ui->statusBar->showMessage(QStringLiteral("Не удалось открыть порт"));
+}
+
+void MainWindow::on_btn_conn_clicked()
+{
+    Exchange::applyLinkSettings(*serial, ui->cmb_com->currentText(), ui->cmb_baud->currentText(),
+                                ui->cmb_parity->currentText());
+
+    if (serial->isOpen()) {
+        ui->statusBar->showMessage(QStringLiteral("Соединение с ") + ui->cmb_com->currentText()
+                                   + QStringLiteral("- установленно"));
+        ui->btn_disconn->setEnabled(true);
+        ui->btn_conn->setEnabled(false);
+        enabled_disabled_component_forms_btn_connect_comport(false);
+    }
+
+    // Made after the first open attempt, so that attempt's own failure shows no text.
+    connect(serial, &QSerialPort::errorOccurred, this, &MainWindow::errorSerail,
+            Qt::UniqueConnection);
+}
+
+void MainWindow::on_btn_disconn_clicked()
+{
+    serial->close();
+    ui->btn_disconn->setEnabled(false);
+    ui->btn_conn->setEnabled(true);
+    enabled_disabled_component_forms_btn_connect_comport(true);
+    ui->statusBar->showMessage(QStringLiteral("Сединение разорвано"));
+}
+
+void MainWindow::enabled_disabled_component_forms_btn_connect_comport(bool per)
+{
+    // The port, baud rate and parity cannot change while the link is open.
+    ui->cmb_com->setEnabled(per);
+    ui->cmb_baud->setEnabled(per);
+    ui->cmb_parity->setEnabled(per);
+
+    if (per)
+        resetFormForClosedLink();
+    else
+        enableFormForOpenLink();
+}
+
+void MainWindow::enableFormForOpenLink()
+{
+    ui->export_config->setEnabled(true);
+    ui->import_config->setEnabled(true);
+
+    const std::initializer_list<QWidget *> transfers = {ui->btn_read_vrk, ui->btn_write_vrk,
+                                                        ui->spin_address_device,
+                                                        ui->btn_save_settings, ui->spin_tm};
+    for (QWidget *widget : transfers)
+        widget->setEnabled(true);
+
+    for (QWidget *widget : {ui->group_set_vrk, ui->gr_box_set_vrk_nar, ui->gr_box_set_vrk_spad,
+                            ui->gr_box_set_vrk_periody, ui->gr_box_set_vrk_razgon,
+                            ui->gr_box_set_vrk_perehod, ui->gr_box_set_vrk_kommut, ui->group_set_out})
+        widget->setEnabled(true);
+
+    ui->gr_box_parametr_out_min->setEnabled(true);
+    ui->gr_box_parametr_out_max->setEnabled(true);
+    ui->slider_parametr_out_min->setEnabled(true);
+    ui->slider_parametr_out_max->setEnabled(true);
+    ui->spin_parametr_out_min->setEnabled(true);
+    ui->spin_parametr_out_max->setEnabled(true);
+
+    ui->group_box_bauderate->setEnabled(true);
+    ui->group_set_rele->setEnabled(true);
+    ui->group_set_rs_485->setEnabled(true);
+    ui->slider_set_id_ustr->setEnabled(true);
+    ui->spin_set_id_ustr->setEnabled(true);
+    ui->gr_set_id_rs_485->setEnabled(true);
+
+    ui->group_set_vrk_lin->setEnabled(false);
+    ui->gr_box_set_vrk_kommut->setEnabled(false);
+
+    ui->group_vhod_1->setEnabled(true);
+
+    const int type = grp_vhod1->checkedId();
+    if (type >= 1 && type <= 4) {
+        ui->group_vhod_2->setEnabled(true);
+        ui->gr_box_485->setEnabled(false);
+    } else if (type == 5) {
+        ui->gr_box_485->setEnabled(true);
+    }
+
+    applyControlModeBoxes(grp_set_vrk->checkedId());
+}
+
+void MainWindow::resetFormForClosedLink()
+{
+    stopLiveModes();
+
+    id_ustr_changed = 0;
+    bouderate_changed = 0;
+
+    ui->export_config->setEnabled(false);
+    ui->import_config->setEnabled(false);
+
+    // setChecked emits no clicked(): the two mode switches are not run.
+    ui->chek_real_time_vrk->setEnabled(false);
+    ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:red;"));
+    ui->chek_real_time_vrk->setChecked(false);
+    ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
+    ui->chek_mosh_rs_485->setChecked(false);
+
+    ui->btn_read_vrk->setEnabled(false);
+    ui->btn_write_vrk->setEnabled(false);
+    ui->spin_address_device->setEnabled(false);
+    ui->spin_tm->setEnabled(false);
+
+    ui->group_vhod_1->setEnabled(false);
+    ui->group_vhod_2->setEnabled(false);
+    ui->btn_save_settings->setEnabled(false);
+    ui->gr_box_485->setEnabled(false);
+
+    for (QWidget *widget : {ui->group_set_vrk, ui->gr_box_set_vrk_nar, ui->gr_box_set_vrk_spad,
+                            ui->gr_box_set_vrk_periody, ui->gr_box_set_vrk_razgon,
+                            ui->gr_box_set_vrk_perehod, ui->gr_box_set_vrk_kommut, ui->group_set_out})
+        widget->setEnabled(false);
+
+    ui->group_set_rele->setEnabled(false);
+    ui->group_set_rs_485->setEnabled(false);
+    ui->chek_mosh_rs_485->setEnabled(false);
+
+    mosh_rs_485_ready = 0;
+    range_vhod1 = 0.0;
+
+    const QPixmap off(QStringLiteral(":/images/off.png"));
+    for (QLabel *lamp : {ui->lbl_errors_1_rele_on, ui->lbl_errors_any, ui->lbl_errors_chastot,
+                         ui->lbl_errors_otsut_signal, ui->lbl_errors_peregrev,
+                         ui->lbl_errors_nizkoe_napryz, ui->lbl_errors_1_vhod_zamknut})
+        lamp->setPixmap(off);
+    for (QLabel *caption : {ui->lbl_1, ui->lbl_2, ui->lbl_3, ui->lbl_4, ui->lbl_5, ui->lbl_6, ui->lbl_7})
+        caption->setStyleSheet(QStringLiteral("color:black;"));
+
+    on_btn_default_set_clicked();
+
+    if (QAbstractButton *notUsed = grp_vhod2->button(0))
+        notUsed->setChecked(true);
+}
+
+void MainWindow::stopLiveModes()
+{
+    timer_real_time->stop();
+    timer_rs_485->stop();
+}
+
+void MainWindow::updateErrors()
+{
+    int withVendor = 0;
+    const QList<SerialPortEntry> ports = availableSerialPorts();
+    for (const SerialPortEntry &port : ports) {
+        const int index = ui->cmb_com->findText(port.portName);
+        if (port.hasVendorIdentifier) {
+            if (index < 0)
+                ui->cmb_com->addItem(port.portName);
+            ++withVendor;
+        }
+        qDebug() << port.portName << index;
+    }
+
+    if (withVendor != 0)
+        return;
+
+    ui->statusBar->showMessage(QStringLiteral("СОМ порт не обнаружен"));
+    ui->btn_conn->setEnabled(true);
+    if (read_done == 1)
+        ui->btn_disconn->setEnabled(false);
+    ui->cmb_com->clear();
+    serial->close();
+    enabled_disabled_component_forms_btn_connect_comport(true);
+}
+
+void MainWindow::on_help_triggered()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral(VRK_HELP_URL), QUrl::TolerantMode));
+}
+
+void MainWindow::on_btn_import_conf_clicked()
+{
+    const QList<QRadioButton *> buttons = ui->group_vhod_1->findChildren<QRadioButton *>();
+    for (int i = 0; i < buttons.size(); ++i) {
+        QAbstractButton *button = grp_vhod1->button(i);
+        if (button && button->isChecked())
+            qDebug() << ("\"" + button->text() + "\"");
+    }
+}
+
+void MainWindow::on_pushButton_clicked()
+{
+}

@@ -1,0 +1,248 @@
+// Every numeric setting is shown by a spin box (in the unit the operator reads) and a slider
+// beside it (a whole number, in tenths where the box has a decimal). Dragging a slider sets its
+// box; every change of a box's value, also one made by code, moves its slider and bounds the
+// settings that depend on it.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QDebug>
+
+namespace {
+
+// Slider steps of scale 10 are tenths; going through the decimal text keeps 37 at exactly 3.7.
+double tenths(int position)
+{
+    return QString::number(position, 10).toDouble() / 10;
+}
+
+// The gap between an input's minimum and maximum level: 0.5 V, or 2.0 mA for a current input.
+struct LevelMargin
+{
+    double value;
+    int steps;
+};
+
+LevelMargin vhod1Margin(const QString &unit)
+{
+    if (unit == QStringLiteral("мА"))
+        return {2.0, 20};
+    return {0.5, 5};
+}
+
+constexpr LevelMargin kVhod2Margin = {0.5, 5};
+
+} // namespace
+
+// Input levels -------------------------------------------------------------------------------
+
+void MainWindow::on_slider_vhod1_min_sliderMoved(int position)
+{
+    ui->spin_vhod1_min->setValue(tenths(position));
+}
+
+void MainWindow::on_slider_vhod1_max_sliderMoved(int position)
+{
+    ui->spin_vhod1_max->setValue(tenths(position));
+}
+
+void MainWindow::on_slider_vhod2_min_sliderMoved(int position)
+{
+    ui->spin_vhod2_min->setValue(tenths(position));
+}
+
+void MainWindow::on_slider_vhod2_max_sliderMoved(int position)
+{
+    ui->spin_vhod2_max->setValue(tenths(position));
+}
+
+void MainWindow::on_spin_vhod2_min_valueChanged(double arg1)
+{
+    qDebug() << "arg1" << 10 * arg1;
+    ui->spin_vhod2_max->setMinimum(arg1 + kVhod2Margin.value);
+    ui->slider_vhod2_max->setMinimum(int(10 * arg1 + kVhod2Margin.steps));
+    ui->slider_vhod2_min->setValue(int(10 * arg1));
+    ui->slider_vhod2_min->setSingleStep(0);
+}
+
+void MainWindow::on_spin_vhod2_max_valueChanged(double arg1)
+{
+    qDebug() << "arg1" << 10 * arg1;
+    ui->spin_vhod2_min->setMaximum(arg1 - kVhod2Margin.value);
+    ui->slider_vhod2_min->setMaximum(int(10 * arg1 - kVhod2Margin.steps));
+    ui->slider_vhod2_max->setValue(int(10 * arg1));
+    ui->slider_vhod2_max->setSingleStep(0);
+}
+
+void MainWindow::on_spin_vhod1_min_valueChanged(double arg1)
+{
+    qDebug() << "arg1" << 10 * arg1;
+    const LevelMargin margin = vhod1Margin(unit_vhod1);
+    ui->spin_vhod1_max->setMinimum(arg1 + margin.value);
+    ui->slider_vhod1_max->setMinimum(int(10 * arg1 + margin.steps));
+    ui->slider_vhod1_min->setValue(int(10 * arg1));
+    ui->slider_vhod1_min->setSingleStep(0);
+}
+
+void MainWindow::on_spin_vhod1_max_valueChanged(double arg1)
+{
+    qDebug() << "arg1" << 10 * arg1;
+    const LevelMargin margin = vhod1Margin(unit_vhod1);
+    ui->spin_vhod1_min->setMaximum(arg1 - margin.value);
+    ui->slider_vhod1_min->setMaximum(int(10 * arg1 - margin.steps));
+    ui->slider_vhod1_max->setValue(int(10 * arg1));
+    ui->slider_vhod1_max->setSingleStep(0);
+}
+
+// Thyristor timings --------------------------------------------------------------------------
+
+void MainWindow::on_slider_set_vrk_nar_sliderMoved(int position)
+{
+    ui->spin_set_vrk_nar->setValue(tenths(position));
+}
+
+void MainWindow::on_spin_set_vrk_nar_valueChanged(double arg1)
+{
+    qDebug() << "arg1" << 10 * arg1;
+    ui->slider_set_vrk_nar->setValue(int(arg1 * 10));
+}
+
+void MainWindow::on_slider_set_vrk_spad_sliderMoved(int position)
+{
+    ui->spin_set_vrk_spad->setValue(tenths(position));
+}
+
+void MainWindow::on_spin_set_vrk_spad_valueChanged(double arg1)
+{
+    ui->slider_set_vrk_spad->setValue(int(arg1 * 10));
+}
+
+void MainWindow::on_slider_set_vrk_periody_sliderMoved(int position)
+{
+    ui->spin_set_vrk_periody->setValue(position);
+}
+
+void MainWindow::on_spin_set_vrk_periody_valueChanged(double arg1)
+{
+    // The ramp on each burst may take at most half of the burst period.
+    const double half = QString::number(arg1).toDouble() * 0.5;
+    ui->slider_set_vrk_razgon->setMaximum(int(half * 10));
+    ui->spin_set_vrk_razgon->setMaximum(half);
+    ui->slider_set_vrk_periody->setValue(int(arg1));
+}
+
+void MainWindow::on_slider_set_vrk_razgon_sliderMoved(int position)
+{
+    // The box has no decimals: it rounds to whole periods and its value change puts the slider
+    // back on ten times that.
+    ui->spin_set_vrk_razgon->setValue(tenths(position));
+}
+
+void MainWindow::on_spin_set_vrk_razgon_valueChanged(double arg1)
+{
+    ui->slider_set_vrk_razgon->setValue(int(arg1 * 10));
+}
+
+void MainWindow::on_slider_set_vrk_perhod_sliderMoved(int position)
+{
+    ui->spin_set_vrk_perehod->setValue(position);
+}
+
+void MainWindow::on_spin_set_vrk_perehod_valueChanged(double arg1)
+{
+    ui->slider_set_vrk_perhod->setValue(int(arg1));
+}
+
+void MainWindow::on_spin_set_vrk_kommut_valueChanged(double arg1)
+{
+    ui->slider_set_vrk_kommut->setValue(int(arg1));
+}
+
+void MainWindow::on_slider_set_vrk_kommut_sliderMoved(int position)
+{
+    ui->spin_set_vrk_kommut->setValue(position);
+}
+
+// RS-485 setpoint and output limits ------------------------------------------------------------
+
+void MainWindow::on_slider_rs_485_sliderMoved(int position)
+{
+    ui->spin_rs_485->setValue(tenths(position));
+}
+
+void MainWindow::on_spin_rs_485_valueChanged(double arg1)
+{
+    ui->slider_rs_485->setValue(int(arg1 * 10));
+}
+
+void MainWindow::on_slider_parametr_out_min_sliderMoved(int position)
+{
+    ui->spin_parametr_out_min->setValue(tenths(position));
+}
+
+void MainWindow::on_spin_parametr_out_min_valueChanged(double arg1)
+{
+    const int m = int(10 * arg1);
+    ui->slider_parametr_out_min->setValue(m);
+    ui->slider_parametr_out_max->setMinimum(m);
+    if (!ui->rd_vhod_5->isChecked())
+        return;
+
+    ui->slider_rs_485->setMinimum(m);
+    ui->spin_rs_485->setMinimum(arg1);
+    if (!ui->group_glav->isEnabled())
+        return; // an exchange is running
+
+    qDebug() << 10 * ui->spin_rs_485->value() << vivod_min;
+    updateMoshRs485Enabled();
+}
+
+void MainWindow::on_slider_parametr_out_max_sliderMoved(int position)
+{
+    ui->spin_parametr_out_max->setValue(tenths(position));
+}
+
+void MainWindow::on_spin_parametr_out_max_valueChanged(double arg1)
+{
+    const int M = int(10 * arg1);
+    ui->slider_parametr_out_max->setValue(M);
+    ui->slider_parametr_out_min->setMaximum(M);
+    if (!ui->rd_vhod_5->isChecked())
+        return;
+
+    ui->slider_rs_485->setMaximum(M);
+    ui->spin_rs_485->setMaximum(arg1);
+    if (!ui->group_glav->isEnabled())
+        return; // an exchange is running
+
+    updateMoshRs485Enabled();
+}
+
+void MainWindow::updateMoshRs485Enabled()
+{
+    // The RS-485 power control may be switched on only while the output limits on the form are
+    // those last taken from the device.
+    const bool limitsAsDevice = int(10 * ui->spin_parametr_out_min->value()) == vivod_min
+                                && int(10 * ui->spin_parametr_out_max->value()) == vivod_max;
+    ui->chek_mosh_rs_485->setEnabled(limitsAsDevice);
+}
+
+// Device address ------------------------------------------------------------------------------
+
+void MainWindow::on_slider_set_id_ustr_sliderMoved(int position)
+{
+    ui->spin_set_id_ustr->setValue(position);
+}
+
+void MainWindow::on_spin_set_id_ustr_valueChanged(double arg1)
+{
+    ui->slider_set_id_ustr->setValue(int(arg1));
+
+    const QString linkAddress = ui->spin_address_device->text();
+    qDebug() << arg1 << ("\"" + linkAddress + "\"");
+
+    // The device's address and its baud rate may only be changed one at a time.
+    const bool sameAsLink = arg1 == linkAddress.toDouble();
+    ui->group_box_bauderate->setEnabled(sameAsLink);
+    id_ustr_changed = sameAsLink ? 0 : 1;
+}
