@@ -12,8 +12,6 @@ private slots:
     void writeOrderVisitsTheWritableRegisters();
     void encodings_data();
     void encodings();
-    void dataWordIsFourLowerCaseDigits_data();
-    void dataWordIsFourLowerCaseDigits();
 };
 
 void TestRegisterMap::addressListsHoldTheDeviceOrder()
@@ -122,26 +120,6 @@ void TestRegisterMap::encodings()
         QCOMPARE(encodeWhole(value), expected);
         break;
     }
-}
-
-void TestRegisterMap::dataWordIsFourLowerCaseDigits_data()
-{
-    QTest::addColumn<int>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("0") << 0 << "0000";
-    QTest::newRow("1") << 1 << "0001";
-    QTest::newRow("256") << 256 << "0100";
-    QTest::newRow("511") << 511 << "01ff";
-    QTest::newRow("999") << 999 << "03e7";
-    QTest::newRow("1000") << 1000 << "03e8";
-    QTest::newRow("65535") << 65535 << "ffff";
-}
-
-void TestRegisterMap::dataWordIsFourLowerCaseDigits()
-{
-    QFETCH(int, value);
-    QFETCH(QString, text);
-    QCOMPARE(dataWordText(value), text);
 }
 
 QTEST_APPLESS_MAIN(TestRegisterMap)

@@ -438,14 +438,20 @@ void TestSerialLink::portCheckWithoutVendorPort()
     QCOMPARE(w<QPushButton>("btn_disconn")->isEnabled(), disconnectAfter);
     verifyClosedLinkForm();
 
-    // Every second again: the text, the empty list and the whole reset.
-    w<QStatusBar>("statusBar")->showMessage(QStringLiteral("-"));
-    w<QGroupBox>("group_vhod_1")->setEnabled(true);
-    m_probe->grp_vhod1()->button(3)->setChecked(true);
+    // Every second again: the text, the empty list and the whole reset. Closing the port that
+    // is already closed is no port error.
     QSignalSpy messages(w<QStatusBar>("statusBar"), &QStatusBar::messageChanged);
-    QTRY_VERIFY_WITH_TIMEOUT(messages.count(QList<QVariant>{NoPort}) >= 2, 15000);
-    QCOMPARE(w<QComboBox>("cmb_com")->count(), 0);
-    verifyClosedLinkForm();
+    for (int round = 0; round < 2; ++round) {
+        w<QStatusBar>("statusBar")->showMessage(QStringLiteral("-"));
+        w<QGroupBox>("group_vhod_1")->setEnabled(true);
+        m_probe->grp_vhod1()->button(3)->setChecked(true);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), NoPort, 10000);
+        QCOMPARE(w<QComboBox>("cmb_com")->count(), 0);
+        verifyClosedLinkForm();
+    }
+    QTest::qWait(1200);
+    QCOMPARE(status(), NoPort);
+    QVERIFY(!messages.contains(QList<QVariant>{PortError}));
 
     // The adapter comes back: listed within a second, and the operator can connect.
     m_ports = {{QStringLiteral("ttyS0"), false}, {m_device->portName(), true}};

@@ -1,7 +1,5 @@
 #include "exchange/registermap.h"
 
-#include <QtGlobal>
-
 namespace {
 
 using K = RegisterKind;
@@ -167,10 +165,4 @@ int encodeTenths(double value)
 int encodeWhole(double value)
 {
     return wholeNumber(value);
-}
-
-QString dataWordText(int value)
-{
-    // Every value the form's ranges allow fits in 16 bits.
-    return QString::number(quint16(value), 16).rightJustified(4, QLatin1Char('0'));
 }

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include <QtGlobal>
 
 // The VRK regulator's 33 holding registers. The enumerator is the register's index in
 // lst_addr_all; registerInfo() gives everything else that is known about it.
@@ -44,6 +45,11 @@ enum RegisterIndex : int {
 };
 
 constexpr int registerCount = 33;
+
+// The save-settings command: these two words, in this order, written to reg_command (0200) make
+// the device store its present settings. The second goes out only after the echo of the first.
+constexpr quint16 saveCommandFirstWord = 0xA55A;
+constexpr quint16 saveCommandSecondWord = 0x5AA5;
 // Read-all reads the registers 0 .. readAllCount-1; the command register is never read.
 constexpr int readAllCount = 32;
 
@@ -117,9 +123,6 @@ int wholeNumber(double x);
 int encodeLevel(double value, double fullScale); // L: round1(v) * 511 / fullScale, to a whole number
 int encodeTenths(double value);                  // T: round1(v) * 10, to a whole number
 int encodeWhole(double value);                   // N: v to a whole number
-
-// The 16-bit data word of a function-06 request: 4 lower-case hex digits.
-QString dataWordText(int value);
 
 // Full scale of the ADC levels: 511 counts.
 constexpr int adcFullScale = 511;

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "appdir.h"
+#include "exchange/registermap.h"
 #include "serialportsource.h"
 
 #include <QAbstractButton>
@@ -77,7 +78,8 @@ MainWindow::MainWindow(QWidget *parent)
     grp_bouderate = makeButtonGroup(this, {ui->rd_set_bauderate_1, ui->rd_set_bauderate_2,
                                            ui->rd_set_bauderate_3, ui->rd_set_bauderate_4});
 
-    // The register address lists (live poll first, then the full list) are filled here.
+    lst_addr_real_time = addressListRealTime();
+    lst_addr_all = addressListAll();
 
     lst_baudrete << "1200" << "2400" << "4800" << "9600" << "38400" << "57600" << "115200";
     ui->cmb_baud->addItems(lst_baudrete);

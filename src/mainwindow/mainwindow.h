@@ -32,17 +32,22 @@ private slots:
     void checked_rs_485_settings(int per);
     void checked_set_vrk_clicked(int per);
     void discon_errors();
+    void read();
     void errorSerail(QSerialPort::SerialPortError err);
     void on_btn_conn_clicked();
     void on_btn_disconn_clicked();
+    void on_btn_read_vrk_clicked();
     void enabled_disabled_component_forms_btn_connect_comport(bool per);
+    void btn_reads_form_components(int ids);
     void set_checked_rdb_vhod_1(int ids);
     void set_checked_rdb_vhod_2(int ids);
     void set_checked_rdb_set_vrk(int ids);
     void set_checked_rdb_set_vrk_lin(int ids);
     void set_checked_rdb_rele(int ids);
     void set_checked_rdb_bouderate(int ids);
+    void on_btn_write_vrk_clicked();
     void on_btn_import_conf_clicked();
+    void on_btn_save_settings_clicked();
     void on_slider_vhod1_min_sliderMoved(int position);
     void on_slider_vhod1_max_sliderMoved(int position);
     void on_slider_vhod2_min_sliderMoved(int position);
@@ -82,6 +87,8 @@ private:
     // Form rules shared by the handlers above.
     void applyControlModeBoxes(int mode); // the seven mode-dependent boxes for a control mode
     void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
+
+    void closeLink(); // closes serial when it is open
 
     // The two halves of the link-state switch.
     void enableFormForOpenLink();

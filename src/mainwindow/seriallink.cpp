@@ -44,14 +44,23 @@ void MainWindow::on_btn_conn_clicked()
         enabled_disabled_component_forms_btn_connect_comport(false);
     }
 
-    // Made after the first open attempt, so that attempt's own failure shows no text.
+    // Connected once, after the first open attempt: a failure of that very first attempt shows
+    // no text; every later one does.
     connect(serial, &QSerialPort::errorOccurred, this, &MainWindow::errorSerail,
             Qt::UniqueConnection);
 }
 
+void MainWindow::closeLink()
+{
+    // QSerialPort reports NotOpenError for closing a port that is not open, which would show as
+    // a failure of the port.
+    if (serial->isOpen())
+        serial->close();
+}
+
 void MainWindow::on_btn_disconn_clicked()
 {
-    serial->close();
+    closeLink();
     ui->btn_disconn->setEnabled(false);
     ui->btn_conn->setEnabled(true);
     enabled_disabled_component_forms_btn_connect_comport(true);
@@ -198,7 +207,7 @@ void MainWindow::updateErrors()
     if (read_done == 1)
         ui->btn_disconn->setEnabled(false);
     ui->cmb_com->clear();
-    serial->close();
+    closeLink();
     enabled_disabled_component_forms_btn_connect_comport(true);
 }
 

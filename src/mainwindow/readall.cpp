@@ -1,0 +1,108 @@
+// Read-all: the device's registers 0010 to 0111 into the form, logged in the day's read log.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "exchange/exchange.h"
+#include "exchange/registermap.h"
+#include "mainwindow/daylog.h"
+#include "mainwindow/linksettingsstore.h"
+#include "mainwindow/readlog.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QMessageBox>
+#include <QSerialPort>
+
+namespace {
+
+const char noReplyTitle[] = "Ошибка";
+const char noReplyText[] = "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS";
+
+} // namespace
+
+void MainWindow::on_btn_read_vrk_clicked()
+{
+    read_done = 1;
+    ui->statusBar->showMessage(QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте...."));
+    ui->group_glav->setEnabled(false);
+
+    storeLinkSettings(*ui);
+
+    response.clear();
+    serial->clear(QSerialPort::AllDirections);
+
+    delete file;
+    file = openDayLog(QString::fromLatin1(readLogSuffix), readLogHashes);
+
+    skip_vhod1 = 0;
+    skip_rs_485 = 0;
+    skip_vhod2 = 0;
+
+    for (int i = 0; i < readAllCount; ++i) {
+        const QString address = lst_addr_all.value(i);
+        const QString request = Exchange::readRequestText(ui->spin_address_device->text(), address, &crc_hex);
+        log_send = readRequestLine(request, address);
+        ui->statusBar->showMessage(QStringLiteral("send: ") + request);
+
+        Exchange::Result result = Exchange::exchange(*serial, request, ui->spin_tm->value(),
+                                                     Exchange::ReadReplyLength, false);
+        // Part of a reply, or one that failed its checks: it is logged but never decoded, and
+        // the same register is waited for again without a new request.
+        while (result.outcome == Exchange::Outcome::Partial) {
+            if (readLogWrites(i, skip_vhod1, skip_vhod2, skip_rs_485)) {
+                writeLog(file, log_send);
+                writeLog(file, readTimeoutLine(result.reply));
+            }
+            log_send.clear();
+            result = Exchange::collect(*serial, request, ui->spin_tm->value(), Exchange::ReadReplyLength);
+        }
+
+        if (result.outcome == Exchange::Outcome::Nothing) {
+            QMessageBox::information(this, QString::fromUtf8(noReplyTitle), QString::fromUtf8(noReplyText),
+                                     QMessageBox::Ok);
+            file->close();
+            return;
+        }
+
+        response = result.reply;
+        ui->statusBar->showMessage(QStringLiteral("response: ") + response);
+        btn_reads_form_components(i);
+        response.clear();
+        Exchange::pace(*serial);
+    }
+
+    file->close();
+    ui->statusBar->showMessage(QStringLiteral("Загрузка зевершена"));
+    ui->group_glav->setEnabled(true);
+}
+
+void MainWindow::read()
+{
+    const QByteArray bytes = serial->readAll();
+    if (bytes.size() < Exchange::ReadReplyLength) {
+        response += Exchange::replyText(bytes);
+        if (response.size() == 2 * Exchange::ReadReplyLength) {
+            response_complete = response;
+            response.clear();
+        }
+    } else if (bytes.size() == Exchange::ReadReplyLength) {
+        response += Exchange::replyText(bytes);
+        response_complete = response;
+        response.clear();
+    }
+
+    // Only a reply that passes its checks reaches the form: it answers the request for
+    // register 0012 that this collection stands for.
+    if (response_complete.size() == 2 * Exchange::ReadReplyLength) {
+        const QString request = Exchange::readRequestText(ui->spin_address_device->text(),
+                                                          lst_addr_all.value(reg_vhod1_min));
+        const QByteArray reply = QByteArray::fromHex(response_complete.toLatin1());
+        if (Exchange::isValidReadReply(Exchange::requestBytes(request), reply)) {
+            const QString pending = response;
+            response = response_complete;
+            btn_reads_form_components(reg_vhod1_min);
+            response = pending;
+        }
+    }
+}

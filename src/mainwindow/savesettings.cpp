@@ -1,0 +1,65 @@
+// The save-settings command: the device stores its present settings.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "exchange/exchange.h"
+#include "exchange/registermap.h"
+
+#include <QDebug>
+#include <QMessageBox>
+#include <QSerialPort>
+
+void MainWindow::on_btn_save_settings_clicked()
+{
+    response.clear();
+
+    if (!serial->isOpen()) {
+        QMessageBox::warning(this, QStringLiteral("Ошибка чтения."),
+                             QStringLiteral("Проверьте,  настройки COM порта"), QMessageBox::Ok);
+        ui->statusBar->showMessage(QStringLiteral("Ошибка чтения данных"));
+        return;
+    }
+
+    // The form's link-open state, as a successful connect leaves it.
+    ui->statusBar->showMessage(QStringLiteral("Соединение с ") + ui->cmb_com->currentText()
+                               + QStringLiteral("- установленно"));
+    ui->btn_disconn->setEnabled(true);
+    ui->btn_conn->setEnabled(false);
+    enabled_disabled_component_forms_btn_connect_comport(false);
+
+    serial->clear(QSerialPort::AllDirections);
+
+    const QString address = lst_addr_all.value(reg_command);
+    const QString first = Exchange::writeRequestText(ui->spin_address_device->text(), address,
+                                                     saveCommandFirstWord, &crc_hex);
+    qDebug() << crc_hex.mid(2, 2) << crc_hex.mid(0, 2) << first;
+    const Exchange::Result firstEcho = Exchange::exchange(*serial, first, ui->spin_tm->value(),
+                                                          Exchange::WriteReplyLength, false);
+    if (!firstEcho.isComplete()) {
+        qDebug() << "Timeout";
+        QMessageBox::information(this, QStringLiteral("Ошибка"),
+                                 QStringLiteral("Ответ не получен от устройства. Проверьте параметры "
+                                                "BAUDRATE и DEVICE EDDRESS"),
+                                 QMessageBox::Ok);
+        ui->group_glav->setEnabled(true);
+        return;
+    }
+    qDebug() << firstEcho.reply;
+    response.clear();
+    ui->statusBar->showMessage(QStringLiteral("Настройки сохранены"));
+
+    const QString second = Exchange::writeRequestText(ui->spin_address_device->text(), address,
+                                                      saveCommandSecondWord, &crc_hex);
+    qDebug() << crc_hex.mid(2, 2) << crc_hex.mid(0, 2) << second;
+    const Exchange::Result secondEcho = Exchange::exchange(*serial, second, ui->spin_tm->value(),
+                                                           Exchange::WriteReplyLength, false);
+    if (!secondEcho.isComplete()) {
+        qDebug() << "Timeout";
+        ui->statusBar->showMessage(QStringLiteral("TimeOut"));
+        return;
+    }
+    qDebug() << secondEcho.reply;
+    response.clear();
+    ui->statusBar->showMessage(QStringLiteral("Настройки сохранены"));
+}

@@ -1,0 +1,166 @@
+// Write-all: the settings form into the device, one function-06 request per register, logged in
+// the day's write log, then read back.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "exchange/exchange.h"
+#include "exchange/registermap.h"
+#include "mainwindow/daylog.h"
+#include "mainwindow/formvalues.h"
+#include "mainwindow/linksettingsstore.h"
+#include "mainwindow/writelog.h"
+
+#include <QButtonGroup>
+#include <QDebug>
+#include <QFile>
+#include <QMessageBox>
+#include <QSerialPort>
+
+namespace {
+
+const char noReplyText[] = "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS";
+const char networkNotice[] = "Вами были изменены сетевые настройки. Просим Вас переподлючиться к устройству";
+
+} // namespace
+
+void MainWindow::on_btn_write_vrk_clicked()
+{
+    skip_vhod1 = 0;
+    skip_vhod2 = 0;
+    skip_rs_485 = 0;
+    response.clear();
+
+    delete file;
+    file = openDayLog(QString::fromLatin1(writeLogSuffix), writeLogHashes);
+
+    ui->group_glav->setEnabled(false);
+    ui->statusBar->showMessage(QStringLiteral("Осуществляется запись данных на VRK. Ожидайте..."));
+    serial->clear(QSerialPort::AllDirections);
+
+    const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk, grp_set_vrk_lin, grp_rele, grp_bouderate};
+    QStringList unconfirmed;
+
+    for (const WriteStep &step : writeOrder()) {
+        bool passOver = false;
+        switch (step.skip) {
+        case WriteSkip::Never:
+            break;
+        case WriteSkip::Vhod1Unused:
+            passOver = skip_vhod1 == 1;
+            break;
+        case WriteSkip::Vhod1OrVhod2Unused:
+            passOver = skip_vhod1 == 1 || skip_vhod2 == 1;
+            break;
+        case WriteSkip::Vhod2Used:
+            passOver = vhod2_used == 1;
+            break;
+        case WriteSkip::Rs485Unused:
+            passOver = skip_rs_485 == 1;
+            break;
+        case WriteSkip::BaudRateChanged:
+            passOver = bouderate_changed == 1;
+            break;
+        case WriteSkip::AddressChanged:
+            passOver = id_ustr_changed == 1;
+            break;
+        }
+        if (passOver)
+            continue;
+
+        // A radio group with no checked button has no value to send; with no input-1 type
+        // checked, input 1 counts as in use.
+        const std::optional<int> value = formRegisterValue(step.index, *this, groups, range_vhod1);
+        if (!value)
+            continue;
+
+        if (step.index == reg_vhod1_type) {
+            const int type = *value;
+            if (type == 0 || type == 5) {
+                skip_vhod1 = 1;
+                skip_rs_485 = type == 0 ? 1 : 0;
+                mosh_rs_485_ready = 0;
+                ui->chek_mosh_rs_485->setEnabled(type == 5);
+                real_time_locked = 1;
+                ui->chek_real_time_vrk->setEnabled(false);
+            } else {
+                real_time_locked = 0;
+                ui->chek_real_time_vrk->setEnabled(true);
+                mosh_rs_485_ready = 0;
+                ui->chek_mosh_rs_485->setEnabled(false);
+                skip_rs_485 = 1;
+            }
+        } else if (step.index == reg_vhod2_type && *value == 0) {
+            skip_vhod2 = 1;
+        }
+
+        const QString address = lst_addr_all.value(step.index);
+        const QString dataField = Exchange::valueField(quint16(*value));
+        if (registerInfo(step.index).kind != RegisterKind::ButtonId
+            && registerInfo(step.index).kind != RegisterKind::CheckBox)
+            qDebug() << "Пакет=======" << dataField << *value;
+
+        const QString request = Exchange::writeRequestText(ui->spin_address_device->text(), address,
+                                                           quint16(*value), &crc_hex);
+        ui->statusBar->showMessage(QStringLiteral("send: ") + request);
+        writeLog(file, writeRequestLineHead(request, address));
+
+        const Exchange::Result result = Exchange::exchange(*serial, request, ui->spin_tm->value(),
+                                                           Exchange::WriteReplyLength, false);
+        if (result.outcome == Exchange::Outcome::Nothing) {
+            QMessageBox::information(this, QStringLiteral("Ошибка"), QString::fromUtf8(noReplyText),
+                                     QMessageBox::Ok);
+            file->close();
+            return;
+        }
+        if (result.isComplete()) {
+            writeLog(file, writeRequestLineValue(result.reply));
+            writeLog(file, writeReplyLine(result.reply));
+            ui->statusBar->showMessage(QStringLiteral("response: ") + result.reply);
+        } else {
+            qDebug() << "Timeout по адресу = " << result.reply;
+            writeLog(file, writeTimeoutLine(result.reply));
+            unconfirmed << address;
+        }
+        response.clear();
+        Exchange::pace(*serial);
+    }
+
+    // A new address or baud rate is the device's only after the operator reconnects with it.
+    bool networkChanged = false;
+    if (id_ustr_changed == 1) {
+        networkChanged = true;
+        const int newAddress = encodeWhole(ui->spin_set_id_ustr->value());
+        qDebug() << "Блокировка";
+        on_btn_disconn_clicked();
+        QMessageBox::information(this, QStringLiteral("Уведомление"), QString::fromUtf8(networkNotice),
+                                 QMessageBox::Ok);
+        ui->spin_address_device->setValue(newAddress);
+    } else if (bouderate_changed == 1) {
+        networkChanged = true;
+        const int newBaud = grp_bouderate->checkedId();
+        qDebug() << "Блокировка";
+        on_btn_disconn_clicked();
+        QMessageBox::information(this, QStringLiteral("Уведомление"), QString::fromUtf8(networkNotice),
+                                 QMessageBox::Ok);
+        qDebug() << "lst_baudrete~~~" << lst_baudrete.value(newBaud) << ui->cmb_baud->currentText();
+        ui->cmb_baud->setCurrentIndex(newBaud);
+    }
+    if (networkChanged)
+        storeLinkSettings(*ui);
+
+    file->close();
+    if (unconfirmed.isEmpty()) {
+        ui->statusBar->showMessage(QStringLiteral("Запись прошла успешно."));
+    } else {
+        ui->statusBar->showMessage(QStringLiteral("Запись завершена с ошибками"));
+        QMessageBox::information(this, QStringLiteral("Ошибка"),
+                                 QStringLiteral("Запись не подтверждена по адресам: ")
+                                     + unconfirmed.join(QStringLiteral(", ")),
+                                 QMessageBox::Ok);
+    }
+
+    // After a change of the network settings the link is closed: a read-back could only fail.
+    if (!networkChanged)
+        on_btn_read_vrk_clicked();
+}

@@ -1,0 +1,353 @@
+// Decoding of the device's registers onto the form, through read-all against the stand-in.
+#include "connectedwindow.h"
+
+#include <QAbstractButton>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QSlider>
+#include <QtTest>
+
+using Registers = QMap<quint16, quint16>;
+using Expectations = ConnectedWindow::Expectations;
+
+Q_DECLARE_METATYPE(Registers)
+Q_DECLARE_METATYPE(Expectations)
+
+namespace {
+
+void setRegisters(VrkStandIn &device, const Registers &registers)
+{
+    for (auto it = registers.cbegin(); it != registers.cend(); ++it)
+        device.setRegister(it.key(), it.value());
+}
+
+bool readAll(ConnectedWindow &bench)
+{
+    bench.click(QStringLiteral("btn_read_vrk"));
+    return bench.statusText() == QStringLiteral("Загрузка зевершена");
+}
+
+QString describe(const QVariant &v)
+{
+    return v.type() == QVariant::Double ? QString::number(v.toDouble(), 'g', 10) : v.toString();
+}
+
+// Everything a read-all puts onto the form: values, checks, texts, and the bounds of the
+// controls whose bounds the read gives.
+QMap<QString, QVariant> formSnapshot(ConnectedWindow &bench, const QStringList &boundedControls)
+{
+    QMap<QString, QVariant> snapshot;
+    QWidget *area = bench.widget(QStringLiteral("group_glav"));
+    for (auto *box : area->findChildren<QDoubleSpinBox *>())
+        snapshot.insert(box->objectName() + QStringLiteral(".value"), box->value());
+    for (auto *slider : area->findChildren<QSlider *>())
+        snapshot.insert(slider->objectName() + QStringLiteral(".value"), slider->value());
+    for (auto *button : area->findChildren<QAbstractButton *>()) {
+        if (button->isCheckable())
+            snapshot.insert(button->objectName() + QStringLiteral(".checked"), button->isChecked());
+    }
+    for (auto *label : area->findChildren<QLabel *>())
+        snapshot.insert(label->objectName() + QStringLiteral(".text"), label->text());
+    for (const QString &name : boundedControls) {
+        QWidget *widget = bench.widget(name);
+        snapshot.insert(name + QStringLiteral(".minimum"), widget->property("minimum"));
+        snapshot.insert(name + QStringLiteral(".maximum"), widget->property("maximum"));
+    }
+    return snapshot;
+}
+
+} // namespace
+
+class TestDecoding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void registerOntoForm_data();
+    void registerOntoForm();
+    void readAfterReconnectShowsWhatReadAfterStartShows_data();
+    void readAfterReconnectShowsWhatReadAfterStartShows();
+    void levelBoxesCoupleAfterReconnect();
+};
+
+void TestDecoding::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(QStringLiteral("vrk.exchange.debug=false\ndefault.debug=false"));
+}
+
+void TestDecoding::registerOntoForm_data()
+{
+    QTest::addColumn<Registers>("registers"); // over the stand-in's defaults
+    QTest::addColumn<Expectations>("expected");
+
+    QTest::newRow("input 1 off: its registers neither decoded, setpoint not decoded")
+        << Registers{{0x0010, 0}, {0x0011, 300}, {0x0012, 100}, {0x0060, 500}}
+        << Expectations{{"rd_vhod_0.checked", true},
+                        {"gr_box_vhod1_min.enabled", false},
+                        {"gr_box_vhod1_max.enabled", false},
+                        {"chk_invers.enabled", false},
+                        {"gr_box_485.enabled", false},
+                        {"chek_mosh_rs_485.enabled", false},
+                        {"chek_real_time_vrk.enabled", false},
+                        {"line_tek_zn_acp_vhod1.text", QString()},
+                        {"spin_vhod1_min.value", 0.0},
+                        {"spin_rs_485.value", 0.0}};
+
+    QTest::newRow("input 1 under RS-485: setpoint 375")
+        << Registers{{0x0010, 5}, {0x0060, 375}, {0x0062, 0}, {0x0063, 1000}}
+        << Expectations{{"rd_vhod_5.checked", true},
+                        {"gr_box_485.enabled", true},
+                        {"chek_mosh_rs_485.enabled", true},
+                        {"chek_real_time_vrk.enabled", false},
+                        {"spin_rs_485.value", 37.5},
+                        {"slider_rs_485.value", 375}};
+
+    // Reading 0062 raises the lower bound of the maximum box before 0063 is read: the box's value
+    // from before the read must not narrow the setpoint on the way.
+    QTest::newRow("RS-485 setpoint between output limits 10 and 90")
+        << Registers{{0x0010, 5}, {0x0060, 375}, {0x0062, 100}, {0x0063, 900}}
+        << Expectations{{"spin_rs_485.value", 37.5},
+                        {"slider_rs_485.value", 375},
+                        {"spin_rs_485.minimum", 10.0},
+                        {"spin_rs_485.maximum", 90.0},
+                        {"slider_rs_485.minimum", 100},
+                        {"slider_rs_485.maximum", 900},
+                        {"spin_parametr_out_min.value", 10.0},
+                        {"spin_parametr_out_max.value", 90.0},
+                        {"slider_parametr_out_max.value", 900}};
+
+    QTest::newRow("4-20 mA, levels 102 and 511")
+        << Registers{{0x0010, 3}, {0x0012, 102}, {0x0013, 511}}
+        << Expectations{{"rd_vhod_3.checked", true},
+                        {"spin_vhod1_min.value", 4.0},
+                        {"slider_vhod1_min.value", 40},
+                        {"spin_vhod1_max.minimum", 6.0},
+                        {"spin_vhod1_max.maximum", 20.0},
+                        {"slider_vhod1_max.minimum", 60},
+                        {"slider_vhod1_max.maximum", 200},
+                        {"spin_vhod1_max.value", 20.0},
+                        {"slider_vhod1_max.value", 200},
+                        {"spin_vhod1_min.minimum", 0.0},
+                        {"spin_vhod1_min.maximum", 18.0},
+                        {"slider_vhod1_min.maximum", 180},
+                        {"lbl_min_vhod1.text", QStringLiteral("мА")},
+                        {"lbl_max_vhod1.text", QStringLiteral("мА")}};
+
+    QTest::newRow("0-5 V, minimum 255")
+        << Registers{{0x0010, 1}, {0x0012, 255}, {0x0013, 511}}
+        << Expectations{{"spin_vhod1_min.value", 2.5},
+                        {"spin_vhod1_max.minimum", 3.0},
+                        {"slider_vhod1_max.minimum", 30},
+                        {"slider_vhod1_min.value", 25},
+                        {"spin_vhod1_max.value", 5.0},
+                        {"lbl_min_vhod1.text", QStringLiteral("В")}};
+
+    QTest::newRow("0-10 V, ADC 511")
+        << Registers{{0x0010, 2}, {0x0011, 511}}
+        << Expectations{{"line_tek_zn_acp_vhod1.text", QStringLiteral("511")},
+                        {"lcd_tek.text", QStringLiteral("10.0")},
+                        {"lbl_lcd_vhod1.text", QStringLiteral("В")}};
+
+    QTest::newRow("input 2 without role, output limits 100 and 900")
+        << Registers{{0x0010, 1}, {0x0020, 0}, {0x0021, 300}, {0x0062, 100}, {0x0063, 900}}
+        << Expectations{{"rd_vhod2_1.enabled", true},
+                        {"rd_vhod2_1.checked", true},
+                        {"gr_box_vhod2_min.enabled", false},
+                        {"gr_box_vhod2_max.enabled", false},
+                        {"chk_invers_vhod2.enabled", false},
+                        {"lcd_tek_vhod2.text", QStringLiteral("0.0")},
+                        {"line_tek_zn_acp_vhod2.text", QStringLiteral("0")},
+                        {"gr_box_parametr_out_min.enabled", true},
+                        {"gr_box_parametr_out_max.enabled", true},
+                        {"spin_parametr_out_min.value", 10.0},
+                        {"spin_parametr_out_max.value", 90.0},
+                        {"slider_parametr_out_min.value", 100},
+                        {"slider_parametr_out_max.value", 900},
+                        {"slider_rs_485.minimum", 100},
+                        {"slider_rs_485.maximum", 900}};
+
+    QTest::newRow("input 2 sets the minimum: output limits left alone")
+        << Registers{{0x0010, 1}, {0x0020, 2}, {0x0021, 511}, {0x0022, 102}, {0x0023, 409},
+                     {0x0024, 1}, {0x0062, 100}, {0x0063, 900}}
+        << Expectations{{"rd_vhod2_3.checked", true},
+                        {"gr_box_vhod2_min.enabled", true},
+                        {"gr_box_vhod2_max.enabled", true},
+                        {"chk_invers_vhod2.enabled", true},
+                        {"chk_invers_vhod2.checked", true},
+                        {"lcd_tek_vhod2.text", QStringLiteral("5.0")},
+                        {"spin_vhod2_min.value", 1.0},
+                        {"slider_vhod2_min.value", 10},
+                        {"spin_vhod2_max.value", 4.0},
+                        {"slider_vhod2_max.value", 40},
+                        {"spin_vhod2_max.minimum", 1.5},
+                        {"spin_vhod2_min.maximum", 3.5},
+                        {"gr_box_parametr_out_min.enabled", false},
+                        {"gr_box_parametr_out_max.enabled", false},
+                        {"spin_parametr_out_min.value", 0.0},
+                        {"spin_parametr_out_max.value", 0.0}};
+
+    QTest::newRow("burst with soft start")
+        << Registers{{0x0030, 3}}
+        << Expectations{{"rd_set_vrk_4.checked", true},
+                        {"gr_box_set_vrk_razgon.enabled", true},
+                        {"gr_box_set_vrk_periody.enabled", true},
+                        {"group_set_vrk_lin.enabled", false},
+                        {"gr_box_set_vrk_nar.enabled", false},
+                        {"gr_box_set_vrk_spad.enabled", false},
+                        {"gr_box_set_vrk_kommut.enabled", false},
+                        {"gr_box_set_vrk_perehod.enabled", false}};
+
+    QTest::newRow("ramp held at half the burst period")
+        << Registers{{0x0050, 100}, {0x0051, 60}}
+        << Expectations{{"spin_set_vrk_periody.value", 100.0},
+                        {"slider_set_vrk_periody.value", 100},
+                        {"spin_set_vrk_razgon.maximum", 50.0},
+                        {"slider_set_vrk_razgon.maximum", 500},
+                        {"spin_set_vrk_razgon.value", 50.0},
+                        {"slider_set_vrk_razgon.value", 500}};
+
+    QTest::newRow("rise time 25 tenths")
+        << Registers{{0x0041, 25}, {0x0042, 300}}
+        << Expectations{{"spin_set_vrk_nar.value", 2.5},
+                        {"slider_set_vrk_nar.value", 25},
+                        {"spin_set_vrk_spad.value", 30.0},
+                        {"slider_set_vrk_spad.value", 300}};
+
+    QTest::newRow("output power 523")
+        << Registers{{0x0061, 523}} << Expectations{{"lcd_tek_parametr_out.text", QStringLiteral("52")}};
+    QTest::newRow("output power 1000")
+        << Registers{{0x0061, 1000}} << Expectations{{"lcd_tek_parametr_out.text", QStringLiteral("100")}};
+
+    QTest::newRow("relay, address, device baud rate, linearisation")
+        << Registers{{0x0070, 1}, {0x0080, 12}, {0x0081, 1}, {0x0040, 2}}
+        << Expectations{{"rd_set_rele_2.checked", true},
+                        {"spin_set_id_ustr.value", 12.0},
+                        {"slider_set_id_ustr.value", 12},
+                        {"rd_set_bauderate_2.checked", true},
+                        {"rd_set_vrk_lin_3.checked", true}};
+
+    QTest::newRow("lamps: no error, input closed, relay on")
+        << Registers{{0x0100, 0}, {0x0104, 0}, {0x0110, 1}, {0x0111, 1}}
+        << Expectations{{"lbl_errors_any.pixmap", QStringLiteral("pixmap::/images/on.png")},
+                        {"lbl_errors_nizkoe_napryz.pixmap", QStringLiteral("pixmap::/images/on.png")},
+                        {"lbl_errors_1_vhod_zamknut.pixmap", QStringLiteral("pixmap::/images/on.png")},
+                        {"lbl_errors_1_rele_on.pixmap", QStringLiteral("pixmap::/images/ready.png")}};
+    QTest::newRow("lamps: errors, input open, relay off")
+        << Registers{{0x0100, 3}, {0x0101, 1}, {0x0102, 2}, {0x0103, 0xFFFF}, {0x0110, 2}, {0x0111, 0}}
+        << Expectations{{"lbl_errors_any.pixmap", QStringLiteral("pixmap::/images/errors.png")},
+                        {"lbl_errors_chastot.pixmap", QStringLiteral("pixmap::/images/errors.png")},
+                        {"lbl_errors_otsut_signal.pixmap", QStringLiteral("pixmap::/images/errors.png")},
+                        {"lbl_errors_peregrev.pixmap", QStringLiteral("pixmap::/images/errors.png")},
+                        {"lbl_errors_1_vhod_zamknut.pixmap", QStringLiteral("pixmap::/images/off.png")},
+                        {"lbl_errors_1_rele_on.pixmap", QStringLiteral("pixmap::/images/off.png")}};
+}
+
+void TestDecoding::registerOntoForm()
+{
+    QFETCH(Registers, registers);
+    QFETCH(Expectations, expected);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    setRegisters(bench.device(), registers);
+    QVERIFY(readAll(bench));
+    const QString differences = bench.mismatches(expected);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+}
+
+void TestDecoding::readAfterReconnectShowsWhatReadAfterStartShows_data()
+{
+    QTest::addColumn<Registers>("registers");
+    QTest::addColumn<QStringList>("bounded");
+    // What the read does not take from the device, so that the defaults of the closed link may
+    // still show there: the output limits while input 2 drives them, the input-2 role while
+    // input 1 is not analogue.
+    QTest::addColumn<QStringList>("notRead");
+
+    QTest::newRow("0-5 V, input 2 sets the maximum")
+        << Registers{{0x0010, 1}, {0x0012, 102}, {0x0013, 409}, {0x0020, 1}, {0x0022, 153},
+                     {0x0023, 460}, {0x0050, 60}, {0x0051, 20}}
+        << QStringList{"spin_vhod1_min", "spin_vhod1_max", "slider_vhod1_min", "slider_vhod1_max",
+                       "spin_vhod2_min", "spin_vhod2_max", "slider_vhod2_min", "slider_vhod2_max",
+                       "spin_set_vrk_razgon", "slider_set_vrk_razgon"}
+        << QStringList{"spin_parametr_out_min.value", "spin_parametr_out_max.value",
+                       "slider_parametr_out_min.value", "slider_parametr_out_max.value"};
+    QTest::newRow("4-20 mA near the top, no role for input 2")
+        << Registers{{0x0010, 3}, {0x0012, 450}, {0x0013, 511}, {0x0020, 0}, {0x0062, 100},
+                     {0x0063, 1000}}
+        << QStringList{"spin_vhod1_min", "spin_vhod1_max", "slider_vhod1_min", "slider_vhod1_max",
+                       "slider_parametr_out_min", "slider_parametr_out_max"}
+        << QStringList{};
+    QTest::newRow("RS-485 setpoint between the output limits")
+        << Registers{{0x0010, 5}, {0x0060, 375}, {0x0062, 100}, {0x0063, 900}}
+        << QStringList{"spin_rs_485", "slider_rs_485", "slider_parametr_out_min",
+                       "slider_parametr_out_max"}
+        << QStringList{"rd_vhod2_1.checked", "rd_vhod2_2.checked", "rd_vhod2_3.checked"};
+    QTest::newRow("RS-485 setpoint, full output range")
+        << Registers{{0x0010, 5}, {0x0060, 1000}, {0x0062, 0}, {0x0063, 1000}}
+        << QStringList{"spin_rs_485", "slider_rs_485", "slider_parametr_out_min",
+                       "slider_parametr_out_max"}
+        << QStringList{"rd_vhod2_1.checked", "rd_vhod2_2.checked", "rd_vhod2_3.checked"};
+}
+
+void TestDecoding::readAfterReconnectShowsWhatReadAfterStartShows()
+{
+    QFETCH(Registers, registers);
+    QFETCH(QStringList, bounded);
+    QFETCH(QStringList, notRead);
+
+    ConnectedWindow afterStart;
+    QVERIFY(afterStart.start());
+    setRegisters(afterStart.device(), registers);
+    QVERIFY(readAll(afterStart));
+    const auto expected = formSnapshot(afterStart, bounded);
+
+    // The same device read once, then the link closed (the form goes to its defaults, with
+    // zero ranges for the levels, limits and setpoint) and opened again.
+    ConnectedWindow reconnected;
+    QVERIFY(reconnected.start());
+    setRegisters(reconnected.device(), registers);
+    QVERIFY(readAll(reconnected));
+    reconnected.disconnectLink();
+    QVERIFY(reconnected.connectLink());
+    QVERIFY(readAll(reconnected));
+    const auto actual = formSnapshot(reconnected, bounded);
+
+    QStringList differences;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (!notRead.contains(it.key()) && actual.value(it.key()) != it.value())
+            differences << it.key() + QStringLiteral(": ") + describe(actual.value(it.key()))
+                               + QStringLiteral(" after reconnecting, ") + describe(it.value())
+                               + QStringLiteral(" after start");
+    }
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+}
+
+void TestDecoding::levelBoxesCoupleAfterReconnect()
+{
+    // The link-closed reset turns input 1 off, which mutes the level boxes; a read-all that finds
+    // analogue inputs gives them back their coupling, as choosing the types on the form does.
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    setRegisters(bench.device(), {{0x0010, 1}, {0x0012, 102}, {0x0013, 409}, {0x0020, 2},
+                                  {0x0022, 102}, {0x0023, 409}});
+    bench.disconnectLink();
+    QVERIFY(bench.connectLink());
+    QVERIFY(readAll(bench));
+
+    bench.widget<QDoubleSpinBox>(QStringLiteral("spin_vhod1_min"))->setValue(1.2);
+    bench.widget<QDoubleSpinBox>(QStringLiteral("spin_vhod2_max"))->setValue(3.0);
+    const QString differences = bench.mismatches({{"slider_vhod1_min.value", 12},
+                                                  {"spin_vhod1_max.minimum", 1.7},
+                                                  {"slider_vhod1_max.minimum", 17},
+                                                  {"slider_vhod2_max.value", 30},
+                                                  {"spin_vhod2_min.maximum", 2.5},
+                                                  {"slider_vhod2_min.maximum", 25}});
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+}
+
+QTEST_MAIN(TestDecoding)
+#include "tst_decoding.moc"
