@@ -79,6 +79,7 @@ private slots:
     void updateErrors();
     void problem_vhod_2_param_1();
     void on_import_config_triggered();
+    void on_export_config_triggered();
     void on_btn_default_set_clicked();
     void on_help_triggered();
     void on_pushButton_clicked();
