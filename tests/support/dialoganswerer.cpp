@@ -59,6 +59,10 @@ void DialogAnswerer::poll()
         if (file.isEmpty()) {
             dialog->reject();
         } else {
+            // selectFile leaves the name field alone while it has the focus, as it has once
+            // the dialog is the active window.
+            if (QWidget *focused = dialog->focusWidget())
+                focused->clearFocus();
             dialog->selectFile(file);
             QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
         }
