@@ -85,6 +85,9 @@ private slots:
     void updateErrors();
     void update_rs_485_real_time();
     void on_chek_mosh_rs_485_clicked();
+    void problem_vhod_2_param_1();
+    void on_import_config_triggered();
+    void on_export_config_triggered();
     void on_btn_default_set_clicked();
     void on_help_triggered();
     void on_pushButton_clicked();

@@ -60,6 +60,10 @@ void DialogAnswerer::poll()
         if (file.isEmpty()) {
             dialog->reject();
         } else {
+            // selectFile leaves the name field alone while it has the focus, as it has once
+            // the dialog is the active window.
+            if (QWidget *focused = dialog->focusWidget())
+                focused->clearFocus();
             dialog->selectFile(file);
             // selectFile() resolves a path whose folder does not exist against the dialog's own
             // folder; the operator's typed path is taken as it stands.

@@ -1,0 +1,69 @@
+// Export of the form's device settings into a configuration file, with the values that
+// write-all would send, in decimal. Nothing is sent to the device.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "appdir.h"
+#include "daylog.h"
+#include "exchange/configfile.h"
+#include "exchange/registermap.h"
+#include "formvalues.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+void MainWindow::on_export_config_triggered()
+{
+    QMessageBox confirmation;
+    confirmation.setText(QStringLiteral("Экпортировать конфигурацию?"));
+    confirmation.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    confirmation.setIcon(QMessageBox::Information);
+    confirmation.setDefaultButton(QMessageBox::Ok);
+    if (confirmation.exec() != QMessageBox::Ok)
+        return;
+
+    // Dated by the same clock as the logs.
+    const QString dayFolder = appDirPath() + "/CONFIG/"
+                              + logClockNow().date().toString(QStringLiteral("dd.MM.yyyy"));
+    if (!QDir(dayFolder).exists())
+        QDir().mkdir(dayFolder);
+
+    const QString name = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Сохранить файл конфигурации как..."), dayFolder,
+        QStringLiteral("Text Files (*.txt)"));
+    if (name.isEmpty())
+        return;
+
+    const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk,
+                                grp_set_vrk_lin, grp_rele, grp_bouderate};
+    ExportState state;
+    for (const WriteStep &step : writeOrder()) {
+        if (const std::optional<int> value = formRegisterValue(step.index, *this, groups, range_vhod1))
+            state.values.insert(step.index, *value);
+    }
+    state.skipRs485 = skip_rs_485 == 1;
+    state.idUstrChanged = id_ustr_changed == 1;
+    state.bouderateChanged = bouderate_changed == 1;
+    const QByteArray text = configFileText(exportConfigLines(lst_addr_all, state));
+
+    delete file;
+    file = new QFile(name);
+    bool saved = file->open(QIODevice::WriteOnly);
+    saved = saved && file->write(text) == text.size();
+    saved = saved && file->flush();
+    file->close();
+    saved = saved && file->error() == QFileDevice::NoError;
+    delete file;
+    file = nullptr;
+
+    if (!saved) {
+        QMessageBox::critical(this, QStringLiteral("Ошибка"),
+                              QStringLiteral("Не удалось сохранить файл ") + name);
+        return;
+    }
+    QMessageBox::information(this, QStringLiteral("Сообщение"),
+                             QStringLiteral("Настройки конфигурации экспортированны"));
+}
