@@ -63,6 +63,53 @@ const char *const lamps[] = {"lbl_errors_any", "lbl_errors_chastot", "lbl_errors
 
 enum class Operation { ReadAll, WriteAll, LiveTick, WorkerPass };
 
+// One answer of a device gone wrong: never a reply that passes the checks, however the pieces of
+// one answer and the next fall together.
+VrkStandIn::Behaviour garbage(QRandomGenerator &random, quint8 deviceId)
+{
+    using Behaviour = VrkStandIn::Behaviour;
+    const auto noise = [&](int size) {
+        QByteArray bytes(size, '\0');
+        for (char &byte : bytes)
+            byte = char(random.bounded(256));
+        if (quint8(bytes.at(0)) == deviceId) // no frame of ours starts here
+            bytes[0] = char(deviceId + 1);
+        return bytes;
+    };
+    Behaviour b;
+    switch (random.bounded(10)) {
+    case 0: return Behaviour::corruptedCrc();
+    case 1: return Behaviour::otherAddress();
+    case 2: return Behaviour::otherFunction();
+    case 3: return Behaviour::exception(quint8(1 + random.bounded(4)));
+    case 4: return Behaviour::partial(1 + random.bounded(6));
+    case 5: return Behaviour::withExtraBytes(noise(1 + random.bounded(12)));
+    case 6: // line noise instead of an answer
+        b.truncateTo = 0;
+        b.extraBytes = noise(1 + random.bounded(30));
+        return b;
+    case 7: // a broken answer whose second half comes after the master has given up
+        b = Behaviour::corruptedCrc();
+        b.splitAt = {2};
+        b.gapMs = 350;
+        return b;
+    case 8: // a burst longer than any reply
+        b.truncateTo = 0;
+        b.extraBytes = noise(300 + random.bounded(700));
+        return b;
+    default:
+        return Behaviour::silence();
+    }
+}
+
+int garbageSeconds()
+{
+    // The default suite keeps it short; VRK_GARBAGE_SECONDS=60 gives the full minute.
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("VRK_GARBAGE_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : 4;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -97,11 +144,17 @@ private slots:
 
     void adapterPulled_data();
     void adapterPulled();
+    void garbageDevice_data();
+    void garbageDevice();
     void logsNotWritable_data();
     void logsNotWritable();
+    void configNotWritable_data();
+    void configNotWritable();
     void settingsNotWritable();
     void settingsHoldGarbage_data();
     void settingsHoldGarbage();
+    void importOfRandomMegabytes_data();
+    void importOfRandomMegabytes();
 
 private:
     void openWindow();
@@ -279,6 +332,8 @@ void TestHardFaults::adapterPulled_data()
     QTest::addColumn<Operation>("operation");
     QTest::newRow("during a read-all") << Operation::ReadAll;
     QTest::newRow("during a write-all") << Operation::WriteAll;
+    QTest::newRow("during a live tick") << Operation::LiveTick;
+    QTest::newRow("during a worker pass") << Operation::WorkerPass;
 }
 
 void TestHardFaults::adapterPulled()
@@ -402,6 +457,108 @@ void TestHardFaults::adapterPulled()
 
 // --- a device that answers garbage ---------------------------------------------------------------
 
+void TestHardFaults::garbageDevice_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::newRow("through the live poll") << Operation::LiveTick;
+    QTest::newRow("through the RS-485 mode") << Operation::WorkerPass;
+}
+
+void TestHardFaults::garbageDevice()
+{
+    QFETCH(Operation, operation);
+    const bool rs485 = operation == Operation::WorkerPass;
+    if (rs485)
+        m_device->setRegister(0x0010, 5);
+    openWindow();
+    connectLink();
+    readAllOk();
+
+    // A decoded garbage answer would show: the device's registers are set so that any value
+    // taken from its answers changes what the operator sees.
+    QRandomGenerator random(20240611);
+    const auto turnToGarbage = [&] {
+        m_device->setRegister(0x0011, 300);
+        m_device->setRegister(0x0061, 777);
+        for (quint16 flag : {0x0100, 0x0101, 0x0102, 0x0103, 0x0104})
+            m_device->setRegister(flag, 1);
+        m_device->setRegister(0x0110, 0);
+        m_device->setRegister(0x0111, 1);
+        for (int i = 0; i < 40000; ++i)
+            m_device->queueBehaviour(garbage(random, m_device->deviceId()));
+        m_device->setDefaultBehaviour(VrkStandIn::Behaviour::corruptedCrc()); // should the queue run dry
+    };
+
+    const int first = m_device->frameCount();
+    m_answers->clear();
+    QAbstractButton *modeSwitch = rs485 ? static_cast<QAbstractButton *>(w<QCheckBox>("chek_mosh_rs_485"))
+                                        : w<QCheckBox>("chek_real_time_vrk");
+    // The live display starts polling at once; the RS-485 mode reads everything first, from the
+    // device while it is still sane, and the garbage begins with its first pass.
+    if (!rs485)
+        turnToGarbage();
+    QVERIFY(click(modeSwitch));
+    QVERIFY(modeSwitch->isChecked());
+    QVERIFY(m_answers->messages().isEmpty());
+    if (rs485)
+        turnToGarbage();
+    QStringList lampsBefore;
+    for (const char *lamp : lamps)
+        lampsBefore << lampPicture(w<QLabel>(lamp));
+    const QString powerBefore = w<QLabel>("lcd_tek_parametr_out")->text();
+    QWidget *live = rs485 ? nullptr : liveWindow();
+    QVERIFY(rs485 || live);
+
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 runMs = qint64(garbageSeconds()) * 1000;
+    int lastCount = m_device->frameCount();
+    qint64 lastProgressMs = 0;
+    while (clock.elapsed() < runMs) {
+        QTest::qWait(100);
+        // Nothing decoded: no value field written, no needle moved, no lamp or power text changed.
+        if (live) {
+            for (const char *field : {"acp_vhod1", "acp_vhod2", "acp_mosch"})
+                QVERIFY2(live->findChild<QLineEdit *>(field)->text().isEmpty(), field);
+            for (const GaugeNeedleItem *needle : live->findChildren<GaugeNeedleItem *>())
+                QCOMPARE(needle->value(), 0.f);
+        }
+        for (int i = 0; i < int(std::size(lamps)); ++i)
+            QCOMPARE(lampPicture(w<QLabel>(lamps[i])), lampsBefore.at(i));
+        QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), powerBefore);
+        // And the poll goes on asking: it does not stall on the garbage.
+        if (m_device->frameCount() != lastCount) {
+            lastCount = m_device->frameCount();
+            lastProgressMs = clock.elapsed();
+        }
+        QVERIFY2(clock.elapsed() - lastProgressMs < 10000, "no request for ten seconds");
+    }
+    QVERIFY(m_device->frameCount() - first > 3);
+
+    // Off again, in bounded time, and the line is the operator's.
+    clock.restart();
+    QVERIFY(click(modeSwitch));
+    QVERIFY(!modeSwitch->isChecked());
+    QVERIFY2(clock.elapsed() < Patience, "switching off hung");
+    if (rs485) {
+        QVERIFY(m_probe->serial()->isOpen());
+        QVERIFY(!m_probe->timer_rs_485()->isActive());
+    } else {
+        QVERIFY(!m_probe->timer_real_time()->isActive());
+    }
+    for (const char *control : {"group_set_com_ports", "group_set_read_write", "btn_default_set"})
+        QVERIFY2(enabled(control), control);
+
+    // The device comes to its senses: the next read-all takes its values.
+    m_device->clearBehaviours();
+    QTest::qWait(500); // the last late pieces of garbage drain away
+    m_answers->clear();
+    QVERIFY(click(w<QPushButton>("btn_read_vrk")));
+    QCOMPARE(status(), ReadDone);
+    QCOMPARE(lampPicture(w<QLabel>("lbl_errors_any")), QStringLiteral("errors"));
+    QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), QStringLiteral("78"));
+}
+
 // --- folders and files the program cannot write ------------------------------------------------------
 
 void TestHardFaults::logsNotWritable_data()
@@ -450,6 +607,53 @@ void TestHardFaults::logsNotWritable()
     }
     QVERIFY(ProgramFiles::readLog(m_dir->path()).isEmpty());
     QVERIFY(ProgramFiles::writeLog(m_dir->path()).isEmpty());
+}
+
+void TestHardFaults::configNotWritable_data()
+{
+    QTest::addColumn<QString>("blocked");
+    const QString day = QDate::currentDate().toString("dd.MM.yyyy");
+    QTest::newRow("CONFIG is a file") << QString("CONFIG");
+    QTest::newRow("the day's folder is a file") << "CONFIG/" + day;
+}
+
+void TestHardFaults::configNotWritable()
+{
+    QFETCH(QString, blocked);
+    const QString path = m_dir->filePath(blocked);
+    const QByteArray precious = "not a folder\n";
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    writeFile(path, precious);
+
+    openWindow();
+    connectLink();
+    readAllOk();
+
+    // The operator keeps the name the dialog offers, in the day's folder that could not be made.
+    const QString refused = m_dir->filePath("CONFIG/" + today() + "/plant.txt");
+    m_answers->clear();
+    m_answers->expectMessageBox(QMessageBox::Ok);
+    m_answers->expectFileDialog(refused);
+    m_answers->expectMessageBox(QMessageBox::Ok);
+    w<QAction>("export_config")->trigger();
+    QCOMPARE(m_answers->pendingAnswers(), 0);
+    QCOMPARE(m_answers->messages().size(), 2);
+    QCOMPARE(m_answers->messages().at(1).title, QStringLiteral("Ошибка"));
+    QCOMPARE(m_answers->messages().at(1).text, QStringLiteral("Не удалось сохранить файл ") + refused);
+    QCOMPARE(m_answers->messages().at(1).icon, QMessageBox::Critical);
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(ProgramFiles::fileText(path).toUtf8(), precious);
+
+    // Somewhere else it works.
+    const QString elsewhere = m_dir->filePath("plant.txt");
+    m_answers->clear();
+    m_answers->expectMessageBox(QMessageBox::Ok);
+    m_answers->expectFileDialog(elsewhere);
+    m_answers->expectMessageBox(QMessageBox::Ok);
+    w<QAction>("export_config")->trigger();
+    QCOMPARE(m_answers->messages().size(), 2);
+    QCOMPARE(m_answers->messages().at(1).text, QStringLiteral("Настройки конфигурации экспортированны"));
+    QVERIFY(ProgramFiles::fileText(elsewhere).startsWith("\n# addr (hex) = val (dec)\n0010 = 2\n"));
 }
 
 void TestHardFaults::settingsNotWritable()
@@ -522,6 +726,56 @@ void TestHardFaults::settingsHoldGarbage()
 }
 
 // --- an import file of megabytes of random bytes ----------------------------------------------
+
+void TestHardFaults::importOfRandomMegabytes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("validHead"); // the file starts with a real export
+    QTest::newRow("random bytes") << randomBytes(11, 4 << 20, true) << false;
+    QTest::newRow("random bytes, no line end") << randomBytes(12, 4 << 20, false) << false;
+    QTest::newRow("a real export with a random tail")
+        << QByteArray("\n# addr (hex) = val (dec)\n0030 = 2\n0041 = 123\n0070 = 1\n") + "\n"
+               + randomBytes(13, 3 << 20, true)
+        << true;
+}
+
+void TestHardFaults::importOfRandomMegabytes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, validHead);
+    const QString file = m_dir->filePath("random.txt");
+    writeFile(file, content);
+
+    openWindow();
+    connectLink();
+    readAllOk();
+    const QStringList before = formSnapshot();
+    const int frames = m_device->frameCount();
+
+    m_answers->clear();
+    m_answers->expectMessageBox(QMessageBox::Ok);
+    m_answers->expectFileDialog(file);
+    QElapsedTimer clock;
+    clock.start();
+    w<QAction>("import_config")->trigger();
+    QVERIFY2(clock.elapsed() < Patience, "the import hung");
+    QCOMPARE(m_answers->pendingAnswers(), 0);
+    QCOMPARE(m_device->frameCount(), frames);
+
+    // Random bytes make no pair of a known key and a value: nothing applied, nothing refused.
+    QCOMPARE(m_answers->messages().size(), 1);
+    if (!validHead) {
+        QCOMPARE(formSnapshot(), before);
+    } else {
+        QVERIFY(w<QRadioButton>("rd_set_vrk_3")->isChecked());
+        QCOMPARE(w<QDoubleSpinBox>("spin_set_vrk_nar")->value(), 12.3);
+        QVERIFY(w<QRadioButton>("rd_set_rele_2")->isChecked());
+    }
+
+    // The window is still the operator's.
+    QVERIFY(click(w<QPushButton>("btn_read_vrk")));
+    QCOMPARE(status(), ReadDone);
+}
 
 QTEST_MAIN(TestHardFaults)
 #include "tst_hardfaults.moc"
