@@ -146,6 +146,7 @@ private slots:
     void adapterPulled();
     void garbageDevice_data();
     void garbageDevice();
+    void rs485ModeWithoutAnswerToItsReadAll();
     void logsNotWritable_data();
     void logsNotWritable();
     void configNotWritable_data();
@@ -557,6 +558,52 @@ void TestHardFaults::garbageDevice()
     QCOMPARE(status(), ReadDone);
     QCOMPARE(lampPicture(w<QLabel>("lbl_errors_any")), QStringLiteral("errors"));
     QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), QStringLiteral("78"));
+}
+
+void TestHardFaults::rs485ModeWithoutAnswerToItsReadAll()
+{
+    m_device->setRegister(0x0010, 5);
+    openWindow();
+    connectLink();
+    readAllOk();
+    QVERIFY(enabled("chek_mosh_rs_485"));
+
+    // The device has fallen silent by the time the operator switches the mode on.
+    m_device->setDefaultBehaviour(VrkStandIn::Behaviour::silence());
+    const int first = m_device->frameCount();
+    m_answers->clear();
+    auto *modeSwitch = w<QCheckBox>("chek_mosh_rs_485");
+    QVERIFY(click(modeSwitch));
+    QCOMPARE(m_answers->messages().size(), 1);
+    QCOMPARE(m_answers->messages().at(0).title, NoReplyTitle);
+    QCOMPARE(m_answers->messages().at(0).text, NoReplyText);
+
+    // That read-all leaves the settings area disabled, the switch with it: a mode started now
+    // could never be switched off. It does not start, and the link stays the operator's.
+    QVERIFY(!modeSwitch->isChecked());
+    QCOMPARE(modeSwitch->styleSheet(), QStringLiteral("color:red;"));
+    QVERIFY(!m_probe->timer_rs_485()->isActive());
+    QVERIFY(m_probe->serial()->isOpen());
+    for (const char *control : {"group_set_com_ports", "btn_disconn", "group_set_read_write",
+                                "btn_read_vrk"})
+        QVERIFY2(enabled(control), control);
+    QTest::qWait(1200); // three ticks' worth: no pass runs
+    QCOMPARE(m_device->frameCount(), first + 1);
+
+    // Once the device answers again, a read-all gives the operator the switch back.
+    m_device->clearBehaviours();
+    m_answers->clear();
+    readAllOk();
+    QVERIFY(enabled("chek_mosh_rs_485"));
+    QVERIFY(click(modeSwitch));
+    QVERIFY(modeSwitch->isChecked());
+    const int readBack = m_device->frameCount();
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->frameCount() > readBack, Patience);
+    QCOMPARE(LogLines::functionOf(m_device->frames().at(readBack)), 6);
+    QCOMPARE(LogLines::registerOf(m_device->frames().at(readBack)), QStringLiteral("0060"));
+    QVERIFY(click(modeSwitch));
+    QVERIFY(!modeSwitch->isChecked());
+    QVERIFY(m_probe->serial()->isOpen());
 }
 
 // --- folders and files the program cannot write ------------------------------------------------------
