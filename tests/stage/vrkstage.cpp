@@ -99,7 +99,10 @@ bool photograph(QWidget *window, const QString &file)
 {
     window->raise();
     window->activateWindow();
-    settle(400);
+    settle(300);
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus(); // no focus frame in the picture
+    settle(200);
 
     if (!onXServer())
         return window->grab().save(file);
@@ -140,6 +143,13 @@ int main(int argc, char **argv)
     QApplication::setFont(applicationFont());
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\nvrk.*.debug=false"));
     MainWindowProbe::silenceUnmatchedSlotWarning();
+    // The live window's form has no button for its one by-name slot; it says so each time.
+    static QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type == QtWarningMsg && message.contains(QLatin1String("on_pushButton_clicked")))
+                return;
+            previous(type, context, message);
+        });
 
     if (argc < 2) {
         std::fprintf(stderr, "usage: vrk_stage <output folder>\n");
