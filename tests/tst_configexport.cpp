@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
+#include <QSlider>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ExportState)
@@ -78,6 +79,20 @@ public:
             return "export failed";
         QFile in(name);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("no file");
+    }
+
+    // Imports a file through the menu action; returns the boxes shown after the confirmation.
+    QStringList importFrom(const QString &name)
+    {
+        m_answers.clear();
+        m_answers.expectMessageBox(QMessageBox::Ok);
+        m_answers.expectFileDialog(name);
+        m_bench.window().findChild<QAction *>("import_config")->trigger();
+        QStringList texts;
+        const auto messages = m_answers.messages();
+        for (int i = 1; i < messages.size(); ++i)
+            texts.append(messages.at(i).title + ": " + messages.at(i).text);
+        return texts;
     }
 
     static QStringList done()
@@ -175,6 +190,8 @@ private slots:
     void exportChangesNothing();
     void unsavableFile_data();
     void unsavableFile();
+    void exportThenImport_data();
+    void exportThenImport();
 };
 
 void TestConfigExport::fileText_data()
@@ -453,6 +470,92 @@ void TestConfigExport::unsavableFile()
     QVERIFY2(shown.at(0).startsWith(QString::fromUtf8("Ошибка: Не удалось сохранить файл /")), qPrintable(shown.at(0)));
     QVERIFY2(shown.at(0).endsWith(QFileInfo(name).fileName()), qPrintable(shown.at(0)));
     QCOMPARE(bench.answers().messages().last().icon, QMessageBox::Critical);
+}
+
+namespace {
+
+// What an import puts back: the radio groups and the value boxes with their sliders.
+QStringList importedControls(ExportBench &bench)
+{
+    MainWindowProbe probe = bench.probe();
+    QStringList state;
+    const QList<QPair<const char *, QButtonGroup *>> groups = {
+        {"grp_vhod1", probe.grp_vhod1()},       {"grp_set_vrk", probe.grp_set_vrk()},
+        {"grp_set_vrk_lin", probe.grp_set_vrk_lin()}, {"grp_rele", probe.grp_rele()},
+        {"grp_bouderate", probe.grp_bouderate()}};
+    for (const auto &group : groups)
+        state << QString("%1 %2").arg(group.first).arg(group.second->checkedId());
+    const QList<QPair<const char *, const char *>> pairs = {
+        {"spin_set_vrk_nar", "slider_set_vrk_nar"},
+        {"spin_set_vrk_spad", "slider_set_vrk_spad"},
+        {"spin_set_vrk_periody", "slider_set_vrk_periody"},
+        {"spin_set_vrk_razgon", "slider_set_vrk_razgon"},
+        {"spin_set_vrk_perehod", "slider_set_vrk_perhod"},
+        {"spin_set_vrk_kommut", "slider_set_vrk_kommut"},
+        {"spin_parametr_out_min", "slider_parametr_out_min"},
+        {"spin_parametr_out_max", "slider_parametr_out_max"},
+        {"spin_set_id_ustr", "slider_set_id_ustr"}};
+    for (const auto &pair : pairs) {
+        state << QString("%1 %2 %3")
+                     .arg(pair.first)
+                     .arg(bench.widget<QDoubleSpinBox>(pair.first)->value())
+                     .arg(bench.widget<QSlider>(pair.second)->value());
+    }
+    return state;
+}
+
+} // namespace
+
+void TestConfigExport::exportThenImport_data()
+{
+    QTest::addColumn<int>("vhod1Type");
+    QTest::addColumn<double>("vhod1Min"); // what the type's handler gives the level boxes
+    QTest::addColumn<double>("vhod1Max");
+    QTest::addColumn<double>("setpoint");
+
+    QTest::newRow("input 1 off") << 0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("0-5 V") << 1 << 0.1 << 4.9 << 0.0;
+    QTest::newRow("0-10 V") << 2 << 0.2 << 9.8 << 0.0;
+    QTest::newRow("4-20 mA") << 3 << 4.0 << 19.6 << 0.0;
+    QTest::newRow("0-20 mA") << 4 << 0.4 << 19.6 << 0.0;
+    QTest::newRow("RS-485") << 5 << 0.0 << 0.0 << 37.5;
+}
+
+void TestConfigExport::exportThenImport()
+{
+    QFETCH(int, vhod1Type);
+    QFETCH(double, vhod1Min);
+    QFETCH(double, vhod1Max);
+    QFETCH(double, setpoint);
+
+    ExportBench bench;
+    QVERIFY(bench.start());
+    QVERIFY(bench.readAll(vhod1Type, 0));
+    const QStringList read = importedControls(bench);
+    const QString name = bench.path("round.txt");
+    QCOMPARE(bench.exportTo(name), ExportBench::done());
+
+    // The operator resets the form and changes more, then imports the file.
+    bench.bench().click("btn_default_set");
+    bench.widget<QDoubleSpinBox>("spin_set_vrk_kommut")->setValue(77);
+    bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->setValue(9);
+    bench.widget<QRadioButton>("rd_set_rele_3")->click();
+    QVERIFY(importedControls(bench) != read);
+
+    QCOMPARE(bench.importFrom(name), QStringList());
+
+    QCOMPARE(importedControls(bench), read);
+    MainWindowProbe probe = bench.probe();
+    QCOMPARE(probe.vivod_min(), 100);
+    QCOMPARE(probe.vivod_max(), 900);
+    // The levels, inversions and the input-2 role of the file have no effect: the level boxes
+    // hold what the input-1 type's handler gives them, and input 2 stays without a role.
+    QCOMPARE(bench.widget<QDoubleSpinBox>("spin_vhod1_min")->value(), vhod1Min);
+    QCOMPARE(bench.widget<QDoubleSpinBox>("spin_vhod1_max")->value(), vhod1Max);
+    QCOMPARE(probe.grp_vhod2()->checkedId(), 0);
+    QCOMPARE(bench.widget<QDoubleSpinBox>("spin_rs_485")->value(), setpoint);
+    QVERIFY(!bench.widget<QWidget>("gr_box_485")->isEnabled());
+    QCOMPARE(bench.bench().device().frameCount(), readAllCount); // nothing sent after the read
 }
 
 QTEST_MAIN(TestConfigExport)
