@@ -236,6 +236,13 @@ void TestDecoding::registerOntoForm_data()
                         {"spin_set_vrk_razgon.value", 50.0},
                         {"slider_set_vrk_razgon.value", 500}};
 
+    QTest::newRow("ramp held below half of an odd burst period")
+        << Registers{{0x0050, 25}, {0x0051, 20}}
+        << Expectations{{"spin_set_vrk_razgon.maximum", 12.0},
+                        {"slider_set_vrk_razgon.maximum", 125},
+                        {"spin_set_vrk_razgon.value", 12.0},
+                        {"slider_set_vrk_razgon.value", 120}};
+
     QTest::newRow("rise time 25 tenths")
         << Registers{{0x0041, 25}, {0x0042, 300}}
         << Expectations{{"spin_set_vrk_nar.value", 2.5},

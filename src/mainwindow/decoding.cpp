@@ -281,7 +281,7 @@ void MainWindow::btn_reads_form_components(int ids)
         const double half = oneDecimal(ui->spin_set_vrk_periody->value()) * 0.5;
         qDebug() << "P" << half;
         ui->slider_set_vrk_razgon->setMaximum(truncated(half * 10));
-        ui->spin_set_vrk_razgon->setMaximum(half);
+        setRampMaximum(half);
         ui->slider_set_vrk_razgon->setValue(10 * value);
         ui->spin_set_vrk_razgon->setValue(d);
         break;
