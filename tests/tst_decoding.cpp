@@ -1,5 +1,6 @@
 // Decoding of the device's registers onto the form, through read-all against the stand-in.
 #include "connectedwindow.h"
+#include "mainwindowprobe.h"
 
 #include <QAbstractButton>
 #include <QDoubleSpinBox>
@@ -67,6 +68,8 @@ private slots:
     void initTestCase();
     void registerOntoForm_data();
     void registerOntoForm();
+    void stateFromTheDevice_data();
+    void stateFromTheDevice();
     void readAfterReconnectShowsWhatReadAfterStartShows_data();
     void readAfterReconnectShowsWhatReadAfterStartShows();
     void levelBoxesCoupleAfterReconnect();
@@ -145,6 +148,30 @@ void TestDecoding::registerOntoForm_data()
                         {"spin_vhod1_max.value", 5.0},
                         {"lbl_min_vhod1.text", QStringLiteral("В")}};
 
+    // A maximum closer to zero than the margin leaves the minimum box no room above zero; it
+    // must not be pushed below zero (a negative level has no register value).
+    QTest::newRow("0-5 V, maximum below the margin")
+        << Registers{{0x0010, 1}, {0x0012, 0}, {0x0013, 20}}
+        << Expectations{{"spin_vhod1_min.value", 0.0},
+                        {"spin_vhod1_min.minimum", 0.0},
+                        {"spin_vhod1_min.maximum", 0.0},
+                        {"slider_vhod1_min.value", 0},
+                        {"slider_vhod1_min.minimum", 0},
+                        {"slider_vhod1_min.maximum", 0}};
+    QTest::newRow("4-20 mA, maximum below the margin")
+        << Registers{{0x0010, 3}, {0x0012, 0}, {0x0013, 25}}
+        << Expectations{{"spin_vhod1_min.value", 0.0},
+                        {"spin_vhod1_min.maximum", 0.0},
+                        {"slider_vhod1_min.value", 0},
+                        {"slider_vhod1_min.maximum", 0}};
+    QTest::newRow("input 2, maximum below the margin")
+        << Registers{{0x0010, 1}, {0x0020, 1}, {0x0022, 0}, {0x0023, 20}}
+        << Expectations{{"spin_vhod2_min.value", 0.0},
+                        {"spin_vhod2_min.minimum", 0.0},
+                        {"spin_vhod2_min.maximum", 0.0},
+                        {"slider_vhod2_min.value", 0},
+                        {"slider_vhod2_min.maximum", 0}};
+
     QTest::newRow("0-10 V, ADC 511")
         << Registers{{0x0010, 2}, {0x0011, 511}}
         << Expectations{{"line_tek_zn_acp_vhod1.text", QStringLiteral("511")},
@@ -209,6 +236,13 @@ void TestDecoding::registerOntoForm_data()
                         {"spin_set_vrk_razgon.value", 50.0},
                         {"slider_set_vrk_razgon.value", 500}};
 
+    QTest::newRow("ramp held below half of an odd burst period")
+        << Registers{{0x0050, 25}, {0x0051, 20}}
+        << Expectations{{"spin_set_vrk_razgon.maximum", 12.0},
+                        {"slider_set_vrk_razgon.maximum", 125},
+                        {"spin_set_vrk_razgon.value", 12.0},
+                        {"slider_set_vrk_razgon.value", 120}};
+
     QTest::newRow("rise time 25 tenths")
         << Registers{{0x0041, 25}, {0x0042, 300}}
         << Expectations{{"spin_set_vrk_nar.value", 2.5},
@@ -256,6 +290,63 @@ void TestDecoding::registerOntoForm()
     QVERIFY(readAll(bench));
     const QString differences = bench.mismatches(expected);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
+}
+
+void TestDecoding::stateFromTheDevice_data()
+{
+    QTest::addColumn<Registers>("registers");
+    QTest::addColumn<QVariantMap>("members"); // before the read: vivod_min 123, vivod_max 456
+
+    QTest::newRow("input 1 off")
+        << Registers{{0x0010, 0}}
+        << QVariantMap{{"skip_vhod1", 1}, {"skip_rs_485", 1}, {"real_time_locked", 1},
+                       {"mosh_rs_485_ready", 0}, {"vivod_min", 0}, {"vivod_max", 1000}};
+    QTest::newRow("input 1 under RS-485")
+        << Registers{{0x0010, 5}, {0x0062, 100}, {0x0063, 900}}
+        << QVariantMap{{"skip_vhod1", 1}, {"skip_rs_485", 0}, {"real_time_locked", 1},
+                       {"mosh_rs_485_ready", 1}, {"vivod_min", 100}, {"vivod_max", 900}};
+    QTest::newRow("4-20 mA, input 2 without role")
+        << Registers{{0x0010, 3}, {0x0020, 0}, {0x0062, 100}, {0x0063, 900}}
+        << QVariantMap{{"skip_vhod1", 0}, {"skip_vhod2", 1}, {"skip_rs_485", 1},
+                       {"real_time_locked", 0}, {"range_vhod1", 20.0}, {"unit_vhod1", "мА"},
+                       {"vhod2_used", 0}, {"vivod_min", 100}, {"vivod_max", 900}};
+    QTest::newRow("0-10 V, input 2 sets the minimum: limits kept")
+        << Registers{{0x0010, 2}, {0x0020, 2}, {0x0062, 100}, {0x0063, 900}}
+        << QVariantMap{{"skip_vhod2", 0}, {"range_vhod1", 10.0}, {"unit_vhod1", "В"},
+                       {"vhod2_used", 1}, {"vivod_min", 123}, {"vivod_max", 456}};
+    QTest::newRow("type 7: no button, the rest of the register still applies")
+        << Registers{{0x0010, 7}}
+        << QVariantMap{{"skip_vhod1", 0}, {"skip_rs_485", 1}, {"real_time_locked", 0}};
+}
+
+void TestDecoding::stateFromTheDevice()
+{
+    QFETCH(Registers, registers);
+    QFETCH(QVariantMap, members);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    MainWindowProbe probe(bench.window());
+    probe.vivod_min() = 123;
+    probe.vivod_max() = 456;
+    setRegisters(bench.device(), registers);
+    QVERIFY(readAll(bench));
+
+    const QMap<QString, QVariant> actual = {
+        {"skip_vhod1", probe.skip_vhod1()},
+        {"skip_vhod2", probe.skip_vhod2()},
+        {"skip_rs_485", probe.skip_rs_485()},
+        {"real_time_locked", probe.real_time_locked()},
+        {"mosh_rs_485_ready", probe.mosh_rs_485_ready()},
+        {"vhod2_used", probe.vhod2_used()},
+        {"vivod_min", probe.vivod_min()},
+        {"vivod_max", probe.vivod_max()},
+        {"range_vhod1", probe.range_vhod1()},
+        {"unit_vhod1", probe.unit_vhod1()},
+    };
+    for (auto it = members.cbegin(); it != members.cend(); ++it)
+        QVERIFY2(actual.value(it.key()) == it.value(),
+                 qPrintable(it.key() + QStringLiteral(" = ") + actual.value(it.key()).toString()));
 }
 
 void TestDecoding::readAfterReconnectShowsWhatReadAfterStartShows_data()

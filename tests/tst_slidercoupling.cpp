@@ -404,6 +404,9 @@ void TestSliderCoupling::burstPeriodBoundsRamp_data()
     QTest::newRow("30, ramp 60 held at 15") << 60.0 << 30.0 << 15.0 << 150 << 15.0 << 150;
     QTest::newRow("998, ramp 60 kept") << 60.0 << 998.0 << 499.0 << 4990 << 60.0 << 600;
     QTest::newRow("40, ramp 20 kept at the top") << 20.0 << 40.0 << 20.0 << 200 << 20.0 << 200;
+    // Half of an odd period is no whole number of periods: the ramp box stops below it.
+    QTest::newRow("25, ramp 20 held at 12") << 20.0 << 25.0 << 12.0 << 125 << 12.0 << 120;
+    QTest::newRow("51, ramp 60 held at 25") << 60.0 << 51.0 << 25.0 << 255 << 25.0 << 250;
 }
 
 void TestSliderCoupling::burstPeriodBoundsRamp()

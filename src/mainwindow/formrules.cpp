@@ -271,7 +271,7 @@ void MainWindow::on_btn_default_set_clicked()
     set_checked_rdb_set_vrk_lin(0);
 
     // Each value that changes runs the box's coupling slot. A burst period that becomes 25
-    // widens the ramp to 12.5 before the ramp box is narrowed to 12.
+    // bounds the ramp slider at 125 before the ramp box is narrowed to 12.
     ui->spin_set_vrk_nar->setRange(0, 30);
     ui->spin_set_vrk_nar->setValue(0);
     ui->spin_set_vrk_spad->setRange(0, 30);

@@ -113,9 +113,18 @@ MainWindow::MainWindow(QWidget *parent)
     connect(grp_vhod2, &QButtonGroup::idClicked, this, &MainWindow::checked_vhod2_clicked);
     connect(grp_bouderate, &QButtonGroup::idClicked, this, &MainWindow::checked_rs_485_settings);
     connect(grp_set_vrk, &QButtonGroup::idClicked, this, &MainWindow::checked_set_vrk_clicked);
+    connect(timer_real_time, &QTimer::timeout, this, &MainWindow::updateTime);
     connect(timer_errors, &QTimer::timeout, this, &MainWindow::updateErrors);
+    connect(timer_rs_485, &QTimer::timeout, this, &MainWindow::update_rs_485_real_time);
+    // Each start of the thread runs one pass of the worker, and the end of the pass ends the
+    // thread. The worker's reports reach the window as queued calls, in the order sent.
+    connect(&thread_read_vrk, &QThread::started, &obj_read_vrk, &read_vrk::run);
+    connect(&obj_read_vrk, &read_vrk::finished, &thread_read_vrk, &QThread::quit);
+    connect(&obj_read_vrk, &read_vrk::send_mess, this, &MainWindow::reads_test);
+    connect(&obj_read_vrk, &read_vrk::pix_img, this, &MainWindow::img_pix);
 
     // Last, the worker moves to its thread.
+    obj_read_vrk.moveToThread(&thread_read_vrk);
 }
 
 MainWindow::~MainWindow()
@@ -125,10 +134,10 @@ MainWindow::~MainWindow()
     timer_errors->stop();
 
     // A running pass of the worker is asked to stop before its thread is told to quit.
-    thread_read_vrk.quit();
-    thread_read_vrk.wait();
+    stopWorker();
 
     // The live windows go first, then the groups, the timers and the file.
+    deleteLiveWindows();
     delete grp_vhod1;
     delete grp_vhod2;
     delete grp_set_vrk;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include "worker/read_vrk.h"
+
 class QButtonGroup;
 class QCloseEvent;
 class QFile;
@@ -31,7 +33,10 @@ private slots:
     void checked_vhod2_clicked(int per);
     void checked_rs_485_settings(int per);
     void checked_set_vrk_clicked(int per);
+    void reads_test(QString mes);
+    void img_pix(QString mes);
     void discon_errors();
+    quint16 crc16_modbus(QByteArray array);
     void read();
     void errorSerail(QSerialPort::SerialPortError err);
     void on_btn_conn_clicked();
@@ -76,7 +81,11 @@ private slots:
     void on_spin_parametr_out_max_valueChanged(double arg1);
     void on_slider_set_id_ustr_sliderMoved(int position);
     void on_spin_set_id_ustr_valueChanged(double arg1);
+    void on_chek_real_time_vrk_clicked();
+    void updateTime();
     void updateErrors();
+    void update_rs_485_real_time();
+    void on_chek_mosh_rs_485_clicked();
     void problem_vhod_2_param_1();
     void on_import_config_triggered();
     void on_export_config_triggered();
@@ -88,6 +97,7 @@ private:
     // Form rules shared by the handlers above.
     void applyControlModeBoxes(int mode); // the seven mode-dependent boxes for a control mode
     void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
+    void setRampMaximum(double half);     // the ramp box held at half the burst period
 
     void closeLink(); // closes serial when it is open
 
@@ -96,6 +106,14 @@ private:
     void resetFormForClosedLink();
     // Ends what runs only on an open link (the live poll and the RS-485 power control).
     void stopLiveModes();
+
+    // The live display and the RS-485 power-control mode.
+    QList<QWidget *> liveDisplayLockList() const; // in the order the live switch-on disables them
+    void endLiveDisplay();                        // the live switch-off; the window stays as it is
+    void showLiveValue(int index, int value);     // one complete reply of the live poll
+    void deleteLiveWindows();
+    void endRs485Mode();                          // the RS-485 switch-off up to the stopped worker
+    void stopWorker();                            // asks a pass to stop, waits for its thread
 
     friend class MainWindowProbe; // tests reach the window's state through it
     Ui_MainWindow *ui;
@@ -133,7 +151,7 @@ private:
     int vivod_max = 0;
     QMap<QString, QString> import_values;
     QThread thread_read_vrk;
-    // The RS-485 power-control worker, held by value, follows its thread here.
+    read_vrk obj_read_vrk;
 };
 
 #endif // MAINWINDOW_H

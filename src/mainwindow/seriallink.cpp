@@ -179,12 +179,6 @@ void MainWindow::resetFormForClosedLink()
         notUsed->setChecked(true);
 }
 
-void MainWindow::stopLiveModes()
-{
-    timer_real_time->stop();
-    timer_rs_485->stop();
-}
-
 void MainWindow::updateErrors()
 {
     int withVendor = 0;

@@ -1,0 +1,248 @@
+// The live display: the switch that opens a live values window and starts the 200 ms poll, the
+// poll itself, and the two receivers of the RS-485 worker's reports (the output power text and
+// the lamp pictures).
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "exchange/exchange.h"
+#include "exchange/registermap.h"
+#include "realtimes/realtimes.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLoggingCategory>
+#include <QPixmap>
+#include <QSerialPort>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcLive, "vrk.live")
+
+namespace {
+
+// The poll waits this long for the first bytes of each reply, whatever the operator's time-out.
+constexpr int pollFirstWaitMs = 300;
+
+const char *const onPicture = ":/images/on.png";
+const char *const errorPicture = ":/images/errors.png";
+const char *const offPicture = ":/images/off.png";
+const char *const readyPicture = ":/images/ready.png";
+
+void showPicture(QLabel *lamp, const char *picture)
+{
+    lamp->setPixmap(QPixmap(QString::fromLatin1(picture)));
+}
+
+// The main window owns every live window it opened, though each is a window of its own with no
+// parent: a keeper, a child of the main window, deletes its window when the main window goes.
+const char *const keeperName = "liveWindowKeeper";
+
+class LiveWindowKeeper : public QObject
+{
+public:
+    LiveWindowKeeper(QWidget *window, QObject *owner)
+        : QObject(owner)
+        , m_window(window)
+    {
+        setObjectName(QString::fromLatin1(keeperName));
+    }
+    ~LiveWindowKeeper() override { delete m_window; }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+// The controls that must not change while live values are shown, in the order in which the
+// switch-on disables them.
+QList<QWidget *> MainWindow::liveDisplayLockList() const
+{
+    QList<QWidget *> controls;
+    for (int id = 0; id <= 5; ++id)
+        controls << grp_vhod1->button(id);
+    for (int id = 0; id <= 2; ++id)
+        controls << grp_vhod2->button(id);
+    controls << ui->gr_box_vhod1_min << ui->gr_box_vhod1_max << ui->gr_box_vhod2_min
+             << ui->gr_box_vhod2_max << ui->chk_invers << ui->chk_invers_vhod2
+             << ui->gr_box_parametr_out_min << ui->gr_box_parametr_out_max << ui->group_set_rele
+             << ui->group_set_rs_485 << ui->group_set_vrk << ui->group_set_com_ports
+             << ui->group_set_read_write << ui->btn_default_set;
+    return controls;
+}
+
+void MainWindow::on_chek_real_time_vrk_clicked()
+{
+    if (!ui->chek_real_time_vrk->isChecked()) {
+        endLiveDisplay();
+        return;
+    }
+
+    ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:green;"));
+
+    real_times = new RealTimes(nullptr);
+    new LiveWindowKeeper(real_times, this);
+    real_times->setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint
+                               | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    real_times->setWindowTitle(
+            QStringLiteral("Отображение текущих значений в режиме реального времени"));
+    // Each input type gets its own face. The switch can be clicked only with an analogue input,
+    // whose full scale is always set; 5 V stands in should it ever not be.
+    real_times->create_gauges(range_vhod1 > 0 ? range_vhod1 : 5.0);
+
+    for (QWidget *control : liveDisplayLockList())
+        control->setEnabled(false);
+
+    timer_real_time->start();
+    real_times->show();
+}
+
+void MainWindow::endLiveDisplay()
+{
+    ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:red;"));
+    timer_real_time->stop();
+
+    ui->group_vhod_1->setEnabled(true);
+    ui->btn_default_set->setEnabled(true);
+    for (int id = 0; id <= 5; ++id)
+        grp_vhod1->button(id)->setEnabled(true);
+    for (int id = 0; id <= 2; ++id)
+        grp_vhod2->button(id)->setEnabled(true);
+
+    if (skip_vhod1 == 1 && skip_rs_485 == 0)
+        ui->gr_box_485->setEnabled(true);
+
+    const std::initializer_list<QWidget *> unlocked = {
+        ui->gr_box_vhod1_min,        ui->gr_box_vhod1_max,        ui->gr_box_vhod2_min,
+        ui->gr_box_vhod2_max,        ui->chk_invers,              ui->chk_invers_vhod2,
+        ui->gr_box_parametr_out_min, ui->gr_box_parametr_out_max, ui->group_set_rele,
+        ui->group_set_rs_485,        ui->group_set_vrk,           ui->group_set_com_ports,
+        ui->group_set_read_write};
+    for (QWidget *control : unlocked)
+        control->setEnabled(true);
+}
+
+void MainWindow::deleteLiveWindows()
+{
+    const QList<QObject *> keepers =
+            findChildren<QObject *>(QString::fromLatin1(keeperName), Qt::FindDirectChildrenOnly);
+    qDeleteAll(keepers);
+    real_times = nullptr;
+}
+
+void MainWindow::updateTime()
+{
+    if (!real_times || real_times->isHidden()) {
+        ui->chek_real_time_vrk->setChecked(false);
+        on_chek_real_time_vrk_clicked();
+        timer_real_time->stop();
+        return;
+    }
+
+    serial->clear(QSerialPort::AllDirections);
+    if (lst_addr_real_time.isEmpty())
+        return;
+
+    const QString address = ui->spin_address_device->text();
+    for (auto it = lst_addr_real_time.cbegin(); it != lst_addr_real_time.cend(); ++it) {
+        const QString request = Exchange::readRequestText(address, it.value(), &crc_hex);
+        qCDebug(lcLive) << "crc" << crc_hex;
+        const Exchange::Result result = Exchange::exchange(
+                *serial, request, pollFirstWaitMs, Exchange::ReadReplyLength, true);
+        response = result.reply;
+
+        if (result.isComplete()) {
+            if (skip_vhod1 == 1) {
+                response.clear();
+                return;
+            }
+            showLiveValue(it.key(), Exchange::registerValue(response));
+        } else if (!response.isEmpty()) {
+            // Part of a reply, or one that failed its checks: its bytes are shown, never its value.
+            qCDebug(lcLive) << "Timeout по адресу = " << response;
+            ui->statusBar->showMessage(QStringLiteral("Timeout по адресу = ") + response);
+        }
+        response.clear();
+        Exchange::pace(*serial);
+    }
+}
+
+void MainWindow::showLiveValue(int index, int v)
+{
+    switch (index) {
+    case 0: {
+        const int n = wholeNumber(10 * oneDecimal(v * range_vhod1 / adcFullScale));
+        real_times->set_vhod1(n);
+        real_times->set_acp_vhod1(v);
+        qCDebug(lcLive) << "vivod_min ====" << n;
+        return;
+    }
+    case 1:
+        if (skip_vhod2 != 1) {
+            real_times->set_vhod2(wholeNumber(10 * oneDecimal(v * vhod2FullScale / adcFullScale)));
+            real_times->set_acp_vhod2(v);
+        }
+        qCDebug(lcLive) << "response ====" << response;
+        return;
+    case 2: {
+        const double percent = v * 100.0 / 1000.0;
+        const int n = wholeNumber(10 * oneDecimal(percent));
+        real_times->set_mosch(n);
+        real_times->set_acp_mosch(v);
+        qCDebug(lcLive) << "response ====" << response;
+        qCDebug(lcLive) << "vivod_min === " << percent;
+        qCDebug(lcLive) << "vivod_min_int === " << n;
+        return;
+    }
+    default:
+        break;
+    }
+
+    qCDebug(lcLive) << "LED" << v;
+    QLabel *const errorLamps[] = {ui->lbl_errors_any, ui->lbl_errors_chastot,
+                                  ui->lbl_errors_otsut_signal, ui->lbl_errors_peregrev,
+                                  ui->lbl_errors_nizkoe_napryz};
+    if (index >= 3 && index <= 7)
+        showPicture(errorLamps[index - 3], v == 0 ? onPicture : errorPicture);
+    else if (index == 8)
+        showPicture(ui->lbl_errors_1_vhod_zamknut, v == 1 ? onPicture : offPicture);
+    else if (index == 9)
+        showPicture(ui->lbl_errors_1_rele_on, v == 1 ? readyPicture : offPicture);
+}
+
+void MainWindow::reads_test(QString mes)
+{
+    ui->lcd_tek_parametr_out->setText(mes);
+}
+
+void MainWindow::img_pix(QString mes)
+{
+    struct LampMessage
+    {
+        const char *name;
+        QLabel *lamp;
+        const char *picture;
+    };
+    const LampMessage messages[] = {
+        {"lbl_errors_any_on", ui->lbl_errors_any, onPicture},
+        {"lbl_errors_any_off", ui->lbl_errors_any, errorPicture},
+        {"lbl_errors_chastot_on", ui->lbl_errors_chastot, onPicture},
+        {"lbl_errors_chastot_off", ui->lbl_errors_chastot, errorPicture},
+        {"lbl_errors_otsut_signal_on", ui->lbl_errors_otsut_signal, onPicture},
+        {"lbl_errors_otsut_signal_off", ui->lbl_errors_otsut_signal, errorPicture},
+        {"lbl_errors_peregrev_on", ui->lbl_errors_peregrev, onPicture},
+        {"lbl_errors_peregrev_off", ui->lbl_errors_peregrev, errorPicture},
+        {"lbl_errors_nizkoe_napryz_on", ui->lbl_errors_nizkoe_napryz, onPicture},
+        {"lbl_errors_nizkoe_napryz_off", ui->lbl_errors_nizkoe_napryz, errorPicture},
+        {"lbl_errors_1_vhod_zamknut_on", ui->lbl_errors_1_vhod_zamknut, onPicture},
+        {"lbl_errors_1_vhod_zamknut_off", ui->lbl_errors_1_vhod_zamknut, offPicture},
+        {"lbl_errors_1_rele_on_on", ui->lbl_errors_1_rele_on, readyPicture},
+        {"lbl_errors_1_rele_on_off", ui->lbl_errors_1_rele_on, offPicture},
+    };
+    for (const LampMessage &message : messages) {
+        if (mes == QLatin1String(message.name)) {
+            showPicture(message.lamp, message.picture);
+            return;
+        }
+    }
+}

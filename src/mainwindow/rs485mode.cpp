@@ -1,0 +1,100 @@
+// The RS-485 power-control mode: the switch, the 400 ms tick that hands the current settings to
+// the worker and starts its thread, and the stop of the worker.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "exchange/registermap.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QSerialPort>
+#include <QTimer>
+
+void MainWindow::on_chek_mosh_rs_485_clicked()
+{
+    if (!ui->chek_mosh_rs_485->isChecked()) {
+        endRs485Mode();
+        // Only once the worker's port is closed may the main window's port open again.
+        QThread::msleep(500);
+        on_btn_conn_clicked();
+        return;
+    }
+
+    ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:green;"));
+
+    // The form, the setpoint among it, comes from the device first, whatever the outcome.
+    on_btn_read_vrk_clicked();
+
+    // The worker opens the same port on its own: the two must never hold it together.
+    serial->close();
+    timer_rs_485->start();
+
+    for (int id = 0; id <= 5; ++id)
+        grp_vhod1->button(id)->setEnabled(false);
+    const std::initializer_list<QWidget *> locked = {
+        ui->chek_real_time_vrk,      ui->group_vhod_2,         ui->group_set_rele,
+        ui->group_set_rs_485,        ui->group_set_vrk,        ui->gr_box_parametr_out_min,
+        ui->gr_box_parametr_out_max, ui->group_set_com_ports,  ui->group_set_read_write,
+        ui->btn_default_set};
+    for (QWidget *control : locked)
+        control->setEnabled(false);
+}
+
+void MainWindow::endRs485Mode()
+{
+    ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
+    timer_rs_485->stop();
+
+    ui->group_vhod_1->setEnabled(true);
+    ui->btn_default_set->setEnabled(true);
+    for (int id = 0; id <= 5; ++id)
+        grp_vhod1->button(id)->setEnabled(true);
+    ui->gr_box_parametr_out_min->setEnabled(true);
+    ui->gr_box_parametr_out_max->setEnabled(true);
+    ui->group_set_rele->setEnabled(true);
+    ui->group_set_rs_485->setEnabled(true);
+    ui->group_set_vrk->setEnabled(true);
+    if (real_time_locked == 0)
+        ui->chek_real_time_vrk->setEnabled(true);
+    ui->group_set_com_ports->setEnabled(true);
+    ui->group_set_read_write->setEnabled(true);
+
+    stopWorker();
+}
+
+void MainWindow::stopWorker()
+{
+    // A pass in progress sees the request before its next exchange, closes its port and ends.
+    obj_read_vrk.setrunning(false);
+    thread_read_vrk.quit();
+    thread_read_vrk.wait();
+}
+
+void MainWindow::update_rs_485_real_time()
+{
+    obj_read_vrk.setrunning(true);
+    obj_read_vrk.setspin_addr_device(ui->spin_address_device->text());
+    obj_read_vrk.setlst_addr_hex(lst_addr_all.value(reg_rs_485));
+    obj_read_vrk.setspin_rs485_value(QString::number(ui->spin_rs_485->value(), 'f', 1));
+    obj_read_vrk.setcom_port(ui->cmb_com->currentText());
+    obj_read_vrk.setbauderate(ui->cmb_baud->currentText());
+    obj_read_vrk.setparity(ui->cmb_parity->currentText());
+
+    // While a pass is still running this does nothing; the values above serve the next one.
+    thread_read_vrk.start();
+}
+
+// The link went down (the port check found no port left) while a mode may be on: end it as its
+// switch does, so the operator can connect again, but without the reconnection that ends the
+// RS-485 mode. The link-closed reset that follows unchecks both switches.
+void MainWindow::stopLiveModes()
+{
+    if (ui->chek_real_time_vrk->isChecked() || timer_real_time->isActive())
+        endLiveDisplay();
+    timer_real_time->stop();
+
+    if (ui->chek_mosh_rs_485->isChecked() || timer_rs_485->isActive() || thread_read_vrk.isRunning())
+        endRs485Mode();
+    timer_rs_485->stop();
+}

@@ -1,0 +1,167 @@
+#include "read_vrk.h"
+
+#include "exchange/exchange.h"
+#include "exchange/linksettings.h"
+#include "exchange/registermap.h"
+
+#include <QDebug>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QSerialPort>
+
+Q_LOGGING_CATEGORY(lcWorker, "vrk.worker")
+
+namespace {
+
+// The worker waits this long for the first bytes of a reply, whatever the operator's time-out.
+constexpr int firstWaitMs = 300;
+
+// The lamp that each register of the pass after the output power drives (indexes 1 to 7),
+// and whether it lights on 0 (the error lamps) or on 1 (the state lamps).
+struct LampOfRegister
+{
+    const char *lamp;
+    bool errorLamp;
+};
+
+const LampOfRegister lampsOfPass[] = {
+    {"lbl_errors_any", true},
+    {"lbl_errors_chastot", true},
+    {"lbl_errors_otsut_signal", true},
+    {"lbl_errors_peregrev", true},
+    {"lbl_errors_nizkoe_napryz", true},
+    {"lbl_errors_1_vhod_zamknut", false},
+    {"lbl_errors_1_rele_on", false},
+};
+
+} // namespace
+
+struct read_vrk::PassSettings
+{
+    int closeSerialPort;
+    QString addressText;
+    QString setpointRegister;
+    QString setpointText;
+    QString portName;
+    QString baudText;
+    QString parityText;
+};
+
+read_vrk::read_vrk(QObject *parent)
+    : QObject(parent)
+    , serial(new QSerialPort(this))
+{
+}
+
+read_vrk::~read_vrk() = default;
+
+void read_vrk::updateTime()
+{
+    qCDebug(lcWorker) << "123";
+}
+
+quint16 read_vrk::crc16_modbus(QByteArray array)
+{
+    return Exchange::crc16Modbus(array);
+}
+
+bool read_vrk::stopRequested()
+{
+    QMutexLocker locker(&settings_lock);
+    return !m_running;
+}
+
+void read_vrk::endPass()
+{
+    serial->close();
+    emit finished();
+}
+
+// One request and its reply on the worker's port; true only for a complete reply that passed
+// its checks. Anything else leaves a trace line and is discarded.
+bool read_vrk::exchangeOnce(const QString &request, int completeLength)
+{
+    const Exchange::Result result =
+        Exchange::exchange(*serial, request, firstWaitMs, completeLength, true);
+    response = result.reply;
+    qCDebug(lcWorker).noquote() << "first bytes of the reply" << ('"' + response + '"');
+    if (result.isComplete())
+        return true;
+    qCDebug(lcWorker).noquote() << "Timeout по адресу = " << ('"' + response + '"');
+    response.clear();
+    return false;
+}
+
+void read_vrk::report(int index, quint16 value)
+{
+    if (index == 0) {
+        emit send_mess(QString::number(value * 100.0 / 1000.0, 'f', 0));
+        return;
+    }
+    const LampOfRegister &lamp = lampsOfPass[index - 1];
+    const bool lit = lamp.errorLamp ? value == 0 : value == 1;
+    qCDebug(lcWorker) << "LED" << value;
+    emit pix_img(QString::fromLatin1(lamp.lamp) + (lit ? "_on" : "_off"));
+}
+
+void read_vrk::run()
+{
+    PassSettings pass;
+    {
+        QMutexLocker locker(&settings_lock);
+        pass = {m_close_serial_port, m_spin_addr_device, m_lst_addr_hex, m_spin_rs485_value,
+                m_com_port,          m_bauderate,        m_parity};
+    }
+
+    if (pass.closeSerialPort == 1) {
+        serial->flush();
+        serial->close();
+        emit finished();
+        qCDebug(lcWorker) << "Текущее состояни порта = " << serial->isOpen();
+        return;
+    }
+    qCDebug(lcWorker) << "Текущее состояни порта123 = " << serial->isOpen();
+
+    lst_addr_rs_485 = addressListRs485();
+
+    qCDebug(lcWorker) << '"' + pass.addressText + '"' << '"' + pass.setpointRegister + '"'
+             << '"' + pass.setpointText + '"' << '"' + pass.portName + '"'
+             << '"' + pass.baudText + '"' << '"' + pass.parityText + '"' << pass.closeSerialPort;
+
+    if (Exchange::applyLinkSettings(*serial, pass.portName, pass.baudText, pass.parityText))
+        qCDebug(lcWorker) << "Порт открыт";
+
+    response.clear();
+    serial->clear(QSerialPort::AllDirections);
+
+    if (stopRequested()) {
+        endPass();
+        return;
+    }
+
+    // The setpoint in tenths of a percent: 52.3 -> 523.
+    const int tenths =
+        QString::number(pass.setpointText.toDouble() * 10, 'f', 0).toInt();
+    const QString write = Exchange::writeRequestText(pass.addressText, pass.setpointRegister,
+                                                     quint16(tenths), &crc_hex);
+    qCDebug(lcWorker) << "crc" << crc_hex;
+    exchangeOnce(write, Exchange::WriteReplyLength);
+    response.clear();
+    Exchange::pace(*serial);
+    serial->clear(QSerialPort::AllDirections);
+
+    for (auto it = lst_addr_rs_485.cbegin(); it != lst_addr_rs_485.cend(); ++it) {
+        if (stopRequested()) {
+            endPass();
+            return;
+        }
+        const QString read = Exchange::readRequestText(pass.addressText, it.value(), &crc_hex);
+        qCDebug(lcWorker) << "crc" << crc_hex;
+        if (exchangeOnce(read, Exchange::ReadReplyLength))
+            report(it.key(), quint16(Exchange::registerValue(response)));
+        response.clear();
+        Exchange::pace(*serial);
+    }
+
+    endPass();
+}

@@ -1,0 +1,101 @@
+#ifndef READ_VRK_H
+#define READ_VRK_H
+
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+class QSerialPort;
+
+// The RS-485 power-control worker. It lives in a thread of its own; every start of that thread
+// runs one pass (run): open its own port, write the setpoint, read the output power and the seven
+// flag registers, report them by queued signals, close the port. It never touches a widget.
+//
+// The GUI thread hands over the link settings and the setpoint through the WRITE accessors;
+// settings_lock serialises them, and a pass takes its copy of them once, at its start.
+class read_vrk : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool running READ running WRITE setrunning NOTIFY runningChanged)
+    Q_PROPERTY(QString mess READ mess WRITE setame NOTIFY ameChanged)
+    Q_PROPERTY(QString mess2 READ mess2 WRITE setmess2 NOTIFY mess2Changed)
+    Q_PROPERTY(QString spin_addr_device READ spin_addr_device WRITE setspin_addr_device NOTIFY spin_addr_deviceChanged)
+    Q_PROPERTY(QString lst_addr_hex READ lst_addr_hex WRITE setlst_addr_hex NOTIFY lst_addr_hexChanged)
+    Q_PROPERTY(QString spin_rs485_value READ spin_rs485_value WRITE setspin_rs485_value NOTIFY spin_rs485_valueChanged)
+    Q_PROPERTY(QString com_port READ com_port WRITE setcom_port NOTIFY com_portChanged)
+    Q_PROPERTY(QString bauderate READ bauderate WRITE setbauderate NOTIFY bauderateChanged)
+    Q_PROPERTY(QString parity READ parity WRITE setparity NOTIFY parityChanged)
+    Q_PROPERTY(int close_serial_port READ close_serial_port WRITE setclose_serial_port NOTIFY close_serial_portChanged)
+
+public:
+    explicit read_vrk(QObject *parent = nullptr);
+    ~read_vrk() override;
+
+    bool running() const;
+    QString mess() const;
+    QString mess2() const;
+    QString spin_addr_device() const;
+    QString lst_addr_hex() const;
+    QString spin_rs485_value() const;
+    QString com_port() const;
+    QString bauderate() const;
+    QString parity() const;
+    int close_serial_port() const;
+
+signals:
+    void finished();
+    void runningChanged(bool arg);
+    void ameChanged(QString arg);
+    void mess2Changed(QString arg);
+    void send_mess(QString mest);
+    void pix_img(QString img);
+    void spin_addr_deviceChanged(QString arg);
+    void lst_addr_hexChanged(QString arg);
+    void spin_rs485_valueChanged(QString arg);
+    void bauderateChanged(QString arg);
+    void com_portChanged(QString arg);
+    void parityChanged(QString arg);
+    void close_serial_portChanged(int arg);
+
+public slots:
+    void run();
+    void updateTime();
+    void setrunning(bool arg);
+    void setame(QString arg);
+    void setmess2(QString arg);
+    quint16 crc16_modbus(QByteArray array);
+    void setspin_addr_device(QString arg);
+    void setlst_addr_hex(QString arg);
+    void setspin_rs485_value(QString arg);
+    void setbauderate(QString arg);
+    void setcom_port(QString arg);
+    void setparity(QString arg);
+    void setclose_serial_port(int arg);
+
+private:
+    struct PassSettings;
+
+    bool stopRequested();
+    void endPass();
+    bool exchangeOnce(const QString &request, int completeLength);
+    void report(int index, quint16 value);
+
+    bool m_running = false;
+    QString m_mess;
+    QString m_mess2;
+    QString crc_hex;
+    QSerialPort *serial;
+    QString response;
+    QString m_spin_addr_device;
+    QString m_lst_addr_hex;
+    QString m_spin_rs485_value;
+    QMap<int, QString> lst_addr_rs_485;
+    QString m_bauderate;
+    QString m_com_port;
+    QString m_parity;
+    int m_close_serial_port = 0;
+    mutable QMutex settings_lock;
+};
+
+#endif // READ_VRK_H

@@ -1,0 +1,683 @@
+// The live display against the regulator stand-in: the switch, the 200 ms poll onto the dials,
+// fields and lamps, the locked controls, the live windows, and the worker's two receivers.
+
+#include "connectedwindow.h"
+#include "mainwindowprobe.h"
+
+#include "gauge/gaugelabelitem.h"
+#include "gauge/gaugeneedleitem.h"
+#include "gauge/gaugewidget.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/serialportsource.h"
+#include "realtimes/realtimes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QStatusBar>
+#include <QTimer>
+#include <QtTest>
+
+using Behaviour = VrkStandIn::Behaviour;
+Q_DECLARE_METATYPE(VrkStandIn::Behaviour)
+
+namespace {
+
+const QStringList pollRegisters = {"0011", "0021", "0061", "0100", "0101",
+                                   "0102", "0103", "0104", "0110", "0111"};
+
+// The controls that the switch-on disables, in its order.
+const QStringList lockList = {"rd_vhod_0",        "rd_vhod_1",         "rd_vhod_2",
+                              "rd_vhod_3",        "rd_vhod_4",         "rd_vhod_5",
+                              "rd_vhod2_1",       "rd_vhod2_2",        "rd_vhod2_3",
+                              "gr_box_vhod1_min", "gr_box_vhod1_max",  "gr_box_vhod2_min",
+                              "gr_box_vhod2_max", "chk_invers",        "chk_invers_vhod2",
+                              "gr_box_parametr_out_min", "gr_box_parametr_out_max",
+                              "group_set_rele",   "group_set_rs_485",  "group_set_vrk",
+                              "group_set_com_ports", "group_set_read_write", "btn_default_set"};
+
+// Records, per watched widget, each change of its own enabled state, in the order they happen.
+class EnabledRecorder : public QObject
+{
+public:
+    void watch(QWidget *widget) { widget->installEventFilter(this); }
+    QStringList changes;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange) {
+            auto *widget = static_cast<QWidget *>(watched);
+            changes << widget->objectName() + (widget->isEnabled() ? "+" : "-");
+        }
+        return false;
+    }
+};
+
+QList<RealTimes *> liveWindows()
+{
+    QList<RealTimes *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<RealTimes *>(widget))
+            windows << window;
+    }
+    return windows;
+}
+
+GaugeNeedleItem *needleOf(RealTimes *window, const char *box)
+{
+    auto *group = window->findChild<QGroupBox *>(box);
+    const QList<GaugeWidget *> gauges = group->findChildren<GaugeWidget *>();
+    if (gauges.isEmpty())
+        return nullptr;
+    for (GaugeItem *item : gauges.last()->itemList()) {
+        if (auto *needle = qobject_cast<GaugeNeedleItem *>(item))
+            return needle;
+    }
+    return nullptr;
+}
+
+QString fieldOf(RealTimes *window, const char *name)
+{
+    return window->findChild<QLineEdit *>(name)->text();
+}
+
+bool showsPicture(QLabel *lamp, const QString &path)
+{
+    return lamp->pixmap(Qt::ReturnByValue).toImage() == QPixmap(path).toImage();
+}
+
+QString registerOf(const VrkStandIn::Frame &frame)
+{
+    return QString::fromLatin1(frame.bytes.mid(2, 2).toHex());
+}
+
+QStringList registersOf(const QVector<VrkStandIn::Frame> &frames)
+{
+    QStringList registers;
+    for (const VrkStandIn::Frame &frame : frames)
+        registers << registerOf(frame);
+    return registers;
+}
+
+// Lets the poll run (it needs the event loop) until the stand-in has seen `count` frames and
+// answered them.
+bool waitForFrames(VrkStandIn &device, int count, int timeoutMs = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (device.frameCount() < count && timer.elapsed() < timeoutMs)
+        QTest::qWait(10);
+    return device.frameCount() >= count && device.waitForFrames(count, timeoutMs);
+}
+
+// A connected main window whose form has been read from a stand-in with an analogue input 1.
+class LiveBench
+{
+public:
+    ConnectedWindow bench;
+
+    bool start(int inputType = 1, int input2Role = 1)
+    {
+        if (!bench.start())
+            return false;
+        bench.device().setRegister(0x0010, quint16(inputType));
+        bench.device().setRegister(0x0020, quint16(input2Role));
+        bench.click("btn_read_vrk");
+        bench.device().clearFrames();
+        return bench.statusText() == QStringLiteral("Загрузка зевершена");
+    }
+
+    VrkStandIn &device() { return bench.device(); }
+    MainWindowProbe probe() { return MainWindowProbe(bench.window()); }
+    QCheckBox *liveSwitch() { return bench.widget<QCheckBox>("chek_real_time_vrk"); }
+    QLabel *lamp(const QString &name) { return bench.widget<QLabel>(name); }
+
+    // Clicks the switch on and returns the live window it opened.
+    RealTimes *switchOn()
+    {
+        const QList<RealTimes *> before = liveWindows();
+        liveSwitch()->click();
+        for (RealTimes *window : liveWindows()) {
+            if (!before.contains(window))
+                return window;
+        }
+        return nullptr;
+    }
+
+    // Waits until `ticks` more whole ticks of ten requests have been answered.
+    bool waitForTicks(int ticks)
+    {
+        return waitForFrames(device(), device().frameCount() + ticks * pollRegisters.size());
+    }
+
+    // True when nothing more reaches the device for a while: the poll has stopped.
+    bool pollStopped()
+    {
+        QTest::qWait(100);
+        const int count = device().frameCount();
+        QTest::qWait(700);
+        return device().frameCount() == count;
+    }
+};
+
+} // namespace
+
+class TestLivePoll : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void switchOn();
+    void valuesOnTheDials_data();
+    void valuesOnTheDials();
+    void lampsByTheRule_data();
+    void lampsByTheRule();
+    void tickReadsTheTenRegisters();
+    void skipVhod1EndsTickAtFirstCompleteReply();
+    void skipVhod2StillRequestsButShowsNothing();
+    void badReplies_data();
+    void badReplies();
+    void silentRegisterKeepsStatusText();
+    void lockListInOrder();
+    void switchOffLeavesWindowAsItWas();
+    void closingTheWindowEndsTheDisplay();
+    void eachSwitchOnNewWindowAllFreed();
+    void linkClosedEndsTheDisplay();
+
+    void imgPix_data();
+    void imgPix();
+    void readsTest();
+};
+
+void TestLivePoll::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\n"
+                                                    "vrk.exchange.debug=false\n"
+                                                    "vrk.live.debug=false"));
+    MainWindowProbe::silenceUnmatchedSlotWarning();
+}
+
+void TestLivePoll::switchOn()
+{
+    LiveBench live;
+    QVERIFY(live.start(2)); // 0-10 V
+    QVERIFY(live.liveSwitch()->isEnabled());
+
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+    QVERIFY(live.liveSwitch()->isChecked());
+    QCOMPARE(live.liveSwitch()->styleSheet(), QStringLiteral("color:green;"));
+    QVERIFY(live.probe().timer_real_time()->isActive());
+    QCOMPARE(live.probe().timer_real_time()->interval(), 200);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->parentWidget());
+    QCOMPARE(window->windowTitle(),
+             QStringLiteral("Отображение текущих значений в режиме реального времени"));
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags & Qt::Window);
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    // The face of a 0-10 V input: its needle runs in tenths of a volt up to 10 V.
+    QCOMPARE(needleOf(window, "groupBox")->scaleMax(), 100.f);
+    QCOMPARE(needleOf(window, "groupBox")->valueLabel()->text(), QStringLiteral("0.0"));
+}
+
+void TestLivePoll::valuesOnTheDials_data()
+{
+    QTest::addColumn<int>("inputType");
+    QTest::addColumn<int>("vhod1");
+    QTest::addColumn<int>("vhod1Needle");
+    QTest::addColumn<QString>("vhod1Label");
+    QTest::addColumn<int>("vhod2");
+    QTest::addColumn<int>("vhod2Needle");
+    QTest::addColumn<int>("power");
+    QTest::addColumn<int>("powerNeedle");
+    QTest::addColumn<QString>("powerLabel");
+
+    QTest::newRow("0-5 V full scale") << 1 << 511 << 50 << "5.0" << 511 << 50 << 537 << 537 << "53.7";
+    QTest::newRow("0-5 V, 256 -> 25") << 1 << 256 << 25 << "2.5" << 256 << 25 << 0 << 0 << "0.0";
+    QTest::newRow("0-5 V, 0") << 1 << 0 << 0 << "0.0" << 0 << 0 << 1000 << 1000 << "100.0";
+    QTest::newRow("0-10 V, 511 -> 100") << 2 << 511 << 100 << "10.0" << 100 << 10 << 523 << 523 << "52.3";
+    QTest::newRow("4-20 mA, 256 -> 100") << 3 << 256 << 100 << "10.0" << 1 << 0 << 1 << 1 << "0.1";
+    QTest::newRow("0-20 mA, 511 -> 200") << 4 << 511 << 200 << "20.0" << 300 << 29 << 999 << 999 << "99.9";
+    // Beyond the scales: the needles stop at their ends, the fields show the codes.
+    QTest::newRow("0-5 V, 1023 -> needle at 50") << 1 << 1023 << 50 << "5.0" << 1023 << 50
+                                                 << 1500 << 1000 << "100.0";
+}
+
+void TestLivePoll::valuesOnTheDials()
+{
+    QFETCH(int, inputType);
+    QFETCH(int, vhod1);
+    QFETCH(int, vhod1Needle);
+    QFETCH(QString, vhod1Label);
+    QFETCH(int, vhod2);
+    QFETCH(int, vhod2Needle);
+    QFETCH(int, power);
+    QFETCH(int, powerNeedle);
+    QFETCH(QString, powerLabel);
+
+    LiveBench live;
+    QVERIFY(live.start(inputType));
+    live.device().setRegister(0x0011, quint16(vhod1));
+    live.device().setRegister(0x0021, quint16(vhod2));
+    live.device().setRegister(0x0061, quint16(power));
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+    QVERIFY(live.waitForTicks(1));
+    QTest::qWait(20);
+
+    QCOMPARE(needleOf(window, "groupBox")->value(), float(vhod1Needle));
+    QCOMPARE(needleOf(window, "groupBox")->valueLabel()->text(), vhod1Label);
+    QCOMPARE(fieldOf(window, "acp_vhod1"), QString::number(vhod1));
+    QCOMPARE(needleOf(window, "groupBox_2")->value(), float(vhod2Needle));
+    QCOMPARE(fieldOf(window, "acp_vhod2"), QString::number(vhod2));
+    QCOMPARE(needleOf(window, "groupBox_3")->value(), float(powerNeedle));
+    QCOMPARE(needleOf(window, "groupBox_3")->valueLabel()->text(), powerLabel);
+    QCOMPARE(fieldOf(window, "acp_mosch"), QString::number(power));
+
+    // The next values follow on the next ticks.
+    live.device().setRegister(0x0061, 250);
+    QVERIFY(live.waitForTicks(2));
+    QCOMPARE(fieldOf(window, "acp_mosch"), QStringLiteral("250"));
+    QCOMPARE(needleOf(window, "groupBox_3")->value(), 250.f);
+}
+
+void TestLivePoll::lampsByTheRule_data()
+{
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("lamp");
+    QTest::addColumn<QString>("picture");
+
+    const QStringList errorLamps = {"lbl_errors_any", "lbl_errors_chastot", "lbl_errors_otsut_signal",
+                                    "lbl_errors_peregrev", "lbl_errors_nizkoe_napryz"};
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray name = errorLamps.at(i).toLatin1();
+        QTest::newRow(name + " 0") << 0x0100 + i << 0 << errorLamps.at(i) << ":/images/on.png";
+        QTest::newRow(name + " 1") << 0x0100 + i << 1 << errorLamps.at(i) << ":/images/errors.png";
+        QTest::newRow(name + " 3") << 0x0100 + i << 3 << errorLamps.at(i) << ":/images/errors.png";
+    }
+    QTest::newRow("vhod_zamknut 1") << 0x0110 << 1 << "lbl_errors_1_vhod_zamknut" << ":/images/on.png";
+    QTest::newRow("vhod_zamknut 0") << 0x0110 << 0 << "lbl_errors_1_vhod_zamknut" << ":/images/off.png";
+    QTest::newRow("vhod_zamknut 2") << 0x0110 << 2 << "lbl_errors_1_vhod_zamknut" << ":/images/off.png";
+    QTest::newRow("rele_on 1") << 0x0111 << 1 << "lbl_errors_1_rele_on" << ":/images/ready.png";
+    QTest::newRow("rele_on 0") << 0x0111 << 0 << "lbl_errors_1_rele_on" << ":/images/off.png";
+    QTest::newRow("rele_on 2") << 0x0111 << 2 << "lbl_errors_1_rele_on" << ":/images/off.png";
+}
+
+void TestLivePoll::lampsByTheRule()
+{
+    QFETCH(int, reg);
+    QFETCH(int, value);
+    QFETCH(QString, lamp);
+    QFETCH(QString, picture);
+
+    LiveBench live;
+    QVERIFY(live.start());
+    // Read-all left the lamp at what the device held; the poll must change it.
+    live.device().setRegister(quint16(reg), quint16(value));
+    const QString other = picture == ":/images/off.png" ? ":/images/on.png" : ":/images/off.png";
+    live.lamp(lamp)->setPixmap(QPixmap(other));
+    QVERIFY(live.switchOn());
+    QVERIFY(live.waitForTicks(1));
+    QTest::qWait(20);
+    QVERIFY(showsPicture(live.lamp(lamp), picture));
+}
+
+void TestLivePoll::tickReadsTheTenRegisters()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    QVERIFY(live.switchOn());
+    QVERIFY(live.waitForTicks(3));
+
+    const QVector<VrkStandIn::Frame> frames = live.device().frames();
+    QStringList expected;
+    for (int tick = 0; tick < 3; ++tick)
+        expected << pollRegisters;
+    QCOMPARE(registersOf(frames).mid(0, 30), expected);
+    for (const VrkStandIn::Frame &frame : frames) {
+        QVERIFY(frame.valid);
+        QCOMPARE(QString::fromLatin1(frame.bytes.left(2).toHex()), QStringLiteral("0103"));
+    }
+    // Ticks follow one another and never overlap: each request comes after the last answer.
+    for (int i = 1; i < 30; ++i)
+        QVERIFY(frames.at(i).receivedUs >= frames.at(i - 1).answeredUs);
+}
+
+void TestLivePoll::skipVhod1EndsTickAtFirstCompleteReply()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    live.device().setRegister(0x0011, 400);
+    live.device().setRegister(0x0021, 400);
+    live.device().setRegister(0x0100, 1);
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+    QVERIFY(live.waitForTicks(1));
+    QTest::qWait(20);
+    QVERIFY(showsPicture(live.lamp("lbl_errors_any"), ":/images/errors.png"));
+
+    // Input 1 taken off the poll's display; its register does not answer, so the first complete
+    // reply of a tick is the one of 0021.
+    live.probe().skip_vhod1() = 1;
+    live.device().setRegisterBehaviour(0x0011, Behaviour::silence());
+    live.device().setRegister(0x0021, 100);
+    live.device().setRegister(0x0100, 0);
+    QTest::qWait(50);
+    live.device().clearFrames();
+    QVERIFY(waitForFrames(live.device(), 6));
+
+    QStringList expected;
+    for (int tick = 0; tick < 3; ++tick)
+        expected << "0011" << "0021";
+    QCOMPARE(registersOf(live.device().frames()).mid(0, 6), expected);
+    QCOMPARE(fieldOf(window, "acp_vhod2"), QStringLiteral("400"));
+    QCOMPARE(needleOf(window, "groupBox_2")->value(), 39.f);
+    QVERIFY(showsPicture(live.lamp("lbl_errors_any"), ":/images/errors.png"));
+}
+
+void TestLivePoll::skipVhod2StillRequestsButShowsNothing()
+{
+    LiveBench live;
+    QVERIFY(live.start(1, 0)); // input 2 has no role
+    QCOMPARE(live.probe().skip_vhod2(), 1);
+    live.device().setRegister(0x0021, 300);
+    live.device().setRegister(0x0011, 100);
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+    QVERIFY(live.waitForTicks(2));
+    QTest::qWait(20);
+
+    QCOMPARE(registersOf(live.device().frames()).mid(0, 10), pollRegisters);
+    QCOMPARE(fieldOf(window, "acp_vhod2"), QString());
+    QCOMPARE(needleOf(window, "groupBox_2")->value(), 0.f);
+    QCOMPARE(needleOf(window, "groupBox_2")->valueLabel()->text(), QStringLiteral("0"));
+    QCOMPARE(fieldOf(window, "acp_vhod1"), QStringLiteral("100"));
+}
+
+void TestLivePoll::badReplies_data()
+{
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<int>("shownBytes"); // of the reply, in the status text
+
+    QTest::newRow("part of a reply") << Behaviour::partial(4) << 4;
+    QTest::newRow("bad CRC") << Behaviour::corruptedCrc() << 7;
+    QTest::newRow("other address") << Behaviour::otherAddress() << 7;
+    QTest::newRow("other function") << Behaviour::otherFunction() << 7;
+    QTest::newRow("exception") << Behaviour::exception(0x02) << 5;
+    QTest::newRow("extra byte") << Behaviour::withExtraBytes(QByteArray::fromHex("55")) << 8;
+}
+
+void TestLivePoll::badReplies()
+{
+    QFETCH(Behaviour, behaviour);
+    QFETCH(int, shownBytes);
+
+    LiveBench live;
+    QVERIFY(live.start());
+    live.device().setRegister(0x0061, 537);
+    live.device().setRegister(0x0103, 1);
+    live.device().setRegisterBehaviour(0x0061, behaviour);
+    live.device().setRegisterBehaviour(0x0103, behaviour);
+    live.device().setRegister(0x0011, 256);
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+    QVERIFY(live.waitForTicks(1));
+    QTest::qWait(20);
+
+    // The reply of 0103 was the last bad one of the tick: its bytes are in the status bar.
+    const QVector<VrkStandIn::Frame> frames = live.device().frames();
+    const QString reply = QString::fromLatin1(frames.at(6).answer.toHex()).toUpper();
+    QCOMPARE(reply.size(), 2 * shownBytes);
+    QCOMPARE(live.bench.statusText(), QStringLiteral("Timeout по адресу = ") + reply);
+
+    // Their values reached nothing; the good ones around them did.
+    QCOMPARE(fieldOf(window, "acp_mosch"), QString());
+    QCOMPARE(needleOf(window, "groupBox_3")->value(), 0.f);
+    QVERIFY(!showsPicture(live.lamp("lbl_errors_peregrev"), ":/images/errors.png"));
+    QCOMPARE(fieldOf(window, "acp_vhod1"), QStringLiteral("256"));
+    QVERIFY(showsPicture(live.lamp("lbl_errors_nizkoe_napryz"), ":/images/on.png"));
+}
+
+void TestLivePoll::silentRegisterKeepsStatusText()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    live.device().setRegisterBehaviour(0x0102, Behaviour::silence());
+    live.device().setRegister(0x0111, 1);
+    QVERIFY(live.switchOn());
+    live.bench.window().statusBar()->showMessage(QStringLiteral("marker"));
+    QVERIFY(live.waitForTicks(1));
+    QTest::qWait(20);
+    QCOMPARE(live.bench.statusText(), QStringLiteral("marker"));
+    // The registers after the silent one were still read and shown.
+    QVERIFY(showsPicture(live.lamp("lbl_errors_1_rele_on"), ":/images/ready.png"));
+}
+
+void TestLivePoll::lockListInOrder()
+{
+    LiveBench live;
+    QVERIFY(live.start(1, 1));
+    EnabledRecorder recorder;
+    for (const QString &name : lockList) {
+        QWidget *widget = live.bench.widget(name);
+        QVERIFY2(widget, qPrintable(name));
+        // Each must be enabled before, or its change would go unseen.
+        widget->setEnabled(true);
+        QVERIFY2(widget->isEnabled(), qPrintable(name));
+        recorder.watch(widget);
+    }
+
+    const QStringList untouched = {"group_vhod_1", "group_vhod_2", "gr_box_485", "chek_mosh_rs_485",
+                                   "chek_real_time_vrk"};
+    QMap<QString, bool> before;
+    for (const QString &name : untouched)
+        before[name] = live.bench.widget(name)->isEnabled();
+
+    QVERIFY(live.switchOn());
+    QStringList disabled;
+    for (const QString &name : lockList)
+        disabled << name + "-";
+    QCOMPARE(recorder.changes, disabled);
+    // Left as they were: the input groups themselves, the setpoint box and the two switches.
+    for (const QString &name : untouched)
+        QVERIFY2(live.bench.widget(name)->isEnabled() == before.value(name), qPrintable(name));
+
+    recorder.changes.clear();
+    live.liveSwitch()->click();
+    QVERIFY(!live.liveSwitch()->isChecked());
+    QCOMPARE(live.liveSwitch()->styleSheet(), QStringLiteral("color:red;"));
+    QVERIFY(!live.probe().timer_real_time()->isActive());
+    QStringList enabled{"btn_default_set+"};
+    for (const QString &name : lockList.mid(0, lockList.size() - 1))
+        enabled << name + "+";
+    QCOMPARE(recorder.changes, enabled);
+}
+
+void TestLivePoll::switchOffLeavesWindowAsItWas()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    live.device().setRegister(0x0061, 537);
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+    QVERIFY(live.waitForTicks(1));
+
+    live.liveSwitch()->click();
+    live.device().setRegister(0x0061, 100);
+    QVERIFY(live.pollStopped());
+    QVERIFY(window->isVisible());
+    QCOMPARE(fieldOf(window, "acp_mosch"), QStringLiteral("537"));
+    QCOMPARE(needleOf(window, "groupBox_3")->value(), 537.f);
+}
+
+void TestLivePoll::closingTheWindowEndsTheDisplay()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    QPointer<RealTimes> window = live.switchOn();
+    QVERIFY(window);
+    QVERIFY(live.waitForTicks(1));
+
+    QVERIFY(window->close());
+    QTRY_VERIFY(!live.liveSwitch()->isChecked());
+    QCOMPARE(live.liveSwitch()->styleSheet(), QStringLiteral("color:red;"));
+    QVERIFY(!live.probe().timer_real_time()->isActive());
+    QVERIFY(live.pollStopped());
+    for (const QString &name : lockList)
+        QVERIFY2(live.bench.widget(name)->isEnabled(), qPrintable(name));
+    QVERIFY(window);
+    QVERIFY(window->isHidden());
+
+    // Checking the box again opens a new window, and the old one stays hidden.
+    RealTimes *second = live.switchOn();
+    QVERIFY(second);
+    QVERIFY(second != window);
+    QVERIFY(second->isVisible());
+    QVERIFY(window->isHidden());
+}
+
+void TestLivePoll::eachSwitchOnNewWindowAllFreed()
+{
+    QPointer<RealTimes> first;
+    QPointer<RealTimes> second;
+    {
+        LiveBench live;
+        QVERIFY(live.start());
+        live.device().setRegister(0x0011, 111);
+        first = live.switchOn();
+        QVERIFY(first);
+        QVERIFY(live.waitForTicks(1));
+        live.liveSwitch()->click();
+
+        live.device().setRegister(0x0011, 222);
+        second = live.switchOn();
+        QVERIFY(second);
+        QVERIFY(second != first);
+        QVERIFY(live.waitForTicks(1));
+        QTest::qWait(20);
+        // Only the window of the last switch-on is fed.
+        QCOMPARE(fieldOf(first, "acp_vhod1"), QStringLiteral("111"));
+        QCOMPARE(fieldOf(second, "acp_vhod1"), QStringLiteral("222"));
+        QVERIFY(first->isVisible());
+        QVERIFY(second->isVisible());
+    }
+    // The main window went, and both live windows with it.
+    QVERIFY(first.isNull());
+    QVERIFY(second.isNull());
+    QVERIFY(liveWindows().isEmpty());
+}
+
+void TestLivePoll::linkClosedEndsTheDisplay()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    QVERIFY(live.switchOn());
+    QVERIFY(live.waitForTicks(1));
+
+    // The adapter goes: the port check finds no port and closes the link.
+    setSerialPortSource([] { return QList<SerialPortEntry>(); });
+    QTRY_COMPARE_WITH_TIMEOUT(live.bench.statusText(), QStringLiteral("СОМ порт не обнаружен"), 5000);
+    QVERIFY(!live.probe().timer_real_time()->isActive());
+    QVERIFY(!live.liveSwitch()->isChecked());
+    QCOMPARE(live.liveSwitch()->styleSheet(), QStringLiteral("color:red;"));
+    QVERIFY(live.pollStopped());
+    // What the display had locked and the reset leaves alone is usable again.
+    for (const char *name : {"group_set_com_ports", "group_set_read_write", "btn_conn"})
+        QVERIFY2(live.bench.widget(name)->isEnabled(), name);
+    for (const char *name : {"btn_default_set", "rd_vhod2_1", "rd_vhod2_2", "rd_vhod2_3"})
+        QVERIFY2(!live.bench.widget(name)->testAttribute(Qt::WA_ForceDisabled), name);
+    for (int id = 0; id <= 5; ++id)
+        QVERIFY(!live.probe().grp_vhod1()->button(id)->testAttribute(Qt::WA_ForceDisabled));
+
+    // The adapter comes back; the operator connects again.
+    const QString port = live.device().portName();
+    setSerialPortSource([port] { return QList<SerialPortEntry>{{port, true}}; });
+    QTRY_VERIFY_WITH_TIMEOUT(live.bench.widget<QComboBox>("cmb_com")->findText(port) >= 0, 5000);
+    QVERIFY(live.bench.connectLink());
+    QVERIFY(live.probe().serial()->isOpen());
+}
+
+void TestLivePoll::imgPix_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("lamp");
+    QTest::addColumn<QString>("picture"); // empty: nothing changes
+
+    const QStringList errorLamps = {"lbl_errors_any", "lbl_errors_chastot", "lbl_errors_otsut_signal",
+                                    "lbl_errors_peregrev", "lbl_errors_nizkoe_napryz"};
+    for (const QString &lamp : errorLamps) {
+        QTest::newRow(qPrintable(lamp + "_on")) << lamp + "_on" << lamp << ":/images/on.png";
+        QTest::newRow(qPrintable(lamp + "_off")) << lamp + "_off" << lamp << ":/images/errors.png";
+    }
+    QTest::newRow("vhod_zamknut_on") << "lbl_errors_1_vhod_zamknut_on" << "lbl_errors_1_vhod_zamknut"
+                                     << ":/images/on.png";
+    QTest::newRow("vhod_zamknut_off") << "lbl_errors_1_vhod_zamknut_off"
+                                      << "lbl_errors_1_vhod_zamknut" << ":/images/off.png";
+    QTest::newRow("rele_on_on") << "lbl_errors_1_rele_on_on" << "lbl_errors_1_rele_on"
+                                << ":/images/ready.png";
+    QTest::newRow("rele_on_off") << "lbl_errors_1_rele_on_off" << "lbl_errors_1_rele_on"
+                                 << ":/images/off.png";
+    QTest::newRow("no ending") << "lbl_errors_peregrev" << "lbl_errors_peregrev" << "";
+    QTest::newRow("capitals") << "LBL_ERRORS_PEREGREV_ON" << "lbl_errors_peregrev" << "";
+    QTest::newRow("trailing blank") << "lbl_errors_any_on " << "lbl_errors_any" << "";
+}
+
+void TestLivePoll::imgPix()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, lamp);
+    QFETCH(QString, picture);
+
+    ScopedAppDir appDir;
+    setSerialPortSource([] { return QList<SerialPortEntry>(); });
+    MainWindow window;
+    auto *label = window.findChild<QLabel *>(lamp);
+    const QPixmap before(QStringLiteral(":/images/help.png"));
+    const QStringList allLamps = {"lbl_errors_any", "lbl_errors_chastot", "lbl_errors_otsut_signal",
+                                  "lbl_errors_peregrev", "lbl_errors_nizkoe_napryz",
+                                  "lbl_errors_1_vhod_zamknut", "lbl_errors_1_rele_on"};
+    for (const QString &name : allLamps)
+        window.findChild<QLabel *>(name)->setPixmap(before);
+
+    QVERIFY(QMetaObject::invokeMethod(&window, "img_pix", Q_ARG(QString, message)));
+    QVERIFY(showsPicture(label, picture.isEmpty() ? QStringLiteral(":/images/help.png") : picture));
+    // No other lamp changes.
+    for (const QString &name : allLamps) {
+        if (name != lamp)
+            QVERIFY2(showsPicture(window.findChild<QLabel *>(name), ":/images/help.png"),
+                     qPrintable(name));
+    }
+    setSerialPortSource({});
+}
+
+void TestLivePoll::readsTest()
+{
+    ScopedAppDir appDir;
+    setSerialPortSource([] { return QList<SerialPortEntry>(); });
+    MainWindow window;
+    for (const QString &text : {QStringLiteral("52"), QStringLiteral("100"), QStringLiteral("x y")}) {
+        QVERIFY(QMetaObject::invokeMethod(&window, "reads_test", Q_ARG(QString, text)));
+        QCOMPARE(window.findChild<QLabel *>("lcd_tek_parametr_out")->text(), text);
+    }
+    setSerialPortSource({});
+}
+
+QTEST_MAIN(TestLivePoll)
+#include "tst_livepoll.moc"

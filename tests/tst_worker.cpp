@@ -1,0 +1,444 @@
+// The RS-485 power-control worker on its own thread and its own port, against the regulator
+// stand-in on a pseudo-terminal: what one pass sends, what it reports, and how it stops.
+
+#include "vrkstandin.h"
+
+#include "worker/read_vrk.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+using Behaviour = VrkStandIn::Behaviour;
+Q_DECLARE_METATYPE(VrkStandIn::Behaviour)
+
+namespace {
+
+// Collects, on the test's thread, what the worker reports from its own.
+class Recorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList power;
+    QStringList lamps;
+    int finished = 0;
+
+public slots:
+    void onSendMess(const QString &text) { power << text; }
+    void onPixImg(const QString &lamp) { lamps << lamp; }
+    void onFinished() { ++finished; }
+};
+
+// The worker wired as the main window wires it: each start of the thread runs one pass, and the
+// end of the pass ends the thread.
+struct Rig
+{
+    VrkStandIn device;
+    QThread thread;
+    read_vrk worker;
+    Recorder recorder;
+
+    Rig()
+    {
+        QObject::connect(&thread, &QThread::started, &worker, &read_vrk::run);
+        QObject::connect(&worker, &read_vrk::finished, &thread, &QThread::quit);
+        QObject::connect(&worker, &read_vrk::send_mess, &recorder, &Recorder::onSendMess);
+        QObject::connect(&worker, &read_vrk::pix_img, &recorder, &Recorder::onPixImg);
+        QObject::connect(&worker, &read_vrk::finished, &recorder, &Recorder::onFinished);
+        worker.moveToThread(&thread);
+    }
+
+    ~Rig()
+    {
+        worker.setrunning(false);
+        thread.quit();
+        thread.wait();
+    }
+
+    bool start() { return device.start(); }
+
+    void handOver(const QString &setpoint, const QString &address = QStringLiteral("1"))
+    {
+        worker.setrunning(true);
+        worker.setspin_addr_device(address);
+        worker.setlst_addr_hex(QStringLiteral("0060"));
+        worker.setspin_rs485_value(setpoint);
+        worker.setcom_port(device.portName());
+        worker.setbauderate(QStringLiteral("115200"));
+        worker.setparity(QStringLiteral("no"));
+    }
+
+    // Runs one pass and waits until the thread has ended.
+    bool runPass(int timeoutMs = 20000)
+    {
+        const int before = recorder.finished;
+        thread.start();
+        QElapsedTimer timer;
+        timer.start();
+        while ((recorder.finished == before || thread.isRunning()) && timer.elapsed() < timeoutMs)
+            QTest::qWait(5);
+        return recorder.finished == before + 1 && !thread.isRunning();
+    }
+};
+
+QString hexOf(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex());
+}
+
+// The first six bytes of each frame (address, function, register, count or value), as hex text.
+QStringList frameBodies(const QVector<VrkStandIn::Frame> &frames)
+{
+    QStringList bodies;
+    for (const VrkStandIn::Frame &frame : frames)
+        bodies << hexOf(frame.bytes.left(6));
+    return bodies;
+}
+
+QStringList passBodies(const QString &address, const QString &setpointWord)
+{
+    QStringList bodies{address + "060060" + setpointWord};
+    for (const char *reg : {"0061", "0100", "0101", "0102", "0103", "0104", "0110", "0111"})
+        bodies << address + "03" + reg + "0001";
+    return bodies;
+}
+
+const QStringList lampNames = {"lbl_errors_any",          "lbl_errors_chastot",
+                               "lbl_errors_otsut_signal", "lbl_errors_peregrev",
+                               "lbl_errors_nizkoe_napryz", "lbl_errors_1_vhod_zamknut",
+                               "lbl_errors_1_rele_on"};
+const QVector<quint16> lampRegisters = {0x0100, 0x0101, 0x0102, 0x0103, 0x0104, 0x0110, 0x0111};
+
+} // namespace
+
+class TestWorker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void properties_data();
+    void properties();
+    void crcTwin();
+
+    void passSends_data();
+    void passSends();
+    void powerText_data();
+    void powerText();
+    void lamps_data();
+    void lamps();
+    void uncheckedRepliesReportNothing_data();
+    void uncheckedRepliesReportNothing();
+    void silentDevice();
+    void setpointChangedDuringPass();
+    void stopDuringPass();
+    void notRunningSendsNothing();
+    void closeSerialPortOnly();
+    void missingPort();
+};
+
+void TestWorker::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("vrk.exchange.debug=false\nvrk.worker.debug=false"));
+}
+
+void TestWorker::properties_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("notify");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("running") << QByteArray("running") << QByteArray("runningChanged") << QVariant(true);
+    QTest::newRow("mess") << QByteArray("mess") << QByteArray("ameChanged") << QVariant("x");
+    QTest::newRow("mess2") << QByteArray("mess2") << QByteArray("mess2Changed") << QVariant("y");
+    QTest::newRow("spin_addr_device") << QByteArray("spin_addr_device")
+                                      << QByteArray("spin_addr_deviceChanged") << QVariant("12");
+    QTest::newRow("lst_addr_hex") << QByteArray("lst_addr_hex") << QByteArray("lst_addr_hexChanged")
+                                  << QVariant("0060");
+    QTest::newRow("spin_rs485_value") << QByteArray("spin_rs485_value")
+                                      << QByteArray("spin_rs485_valueChanged") << QVariant("52.3");
+    QTest::newRow("com_port") << QByteArray("com_port") << QByteArray("com_portChanged")
+                              << QVariant("/dev/pts/9");
+    QTest::newRow("bauderate") << QByteArray("bauderate") << QByteArray("bauderateChanged")
+                               << QVariant("9600");
+    QTest::newRow("parity") << QByteArray("parity") << QByteArray("parityChanged") << QVariant("odd");
+    QTest::newRow("close_serial_port") << QByteArray("close_serial_port")
+                                       << QByteArray("close_serial_portChanged") << QVariant(1);
+}
+
+void TestWorker::properties()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, notify);
+    QFETCH(QVariant, value);
+
+    read_vrk worker;
+    const QMetaObject *meta = worker.metaObject();
+    const QMetaProperty property = meta->property(meta->indexOfProperty(name));
+    QVERIFY(property.isValid());
+    QVERIFY(property.isReadable() && property.isWritable() && property.isStored());
+    QVERIFY(property.isDesignable() && property.isScriptable());
+    QCOMPARE(QByteArray(property.notifySignal().name()), notify);
+
+    QSignalSpy spy(&worker, property.notifySignal());
+    QVERIFY(worker.setProperty(name, value));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first(), value);
+    QCOMPARE(worker.property(name), value);
+
+    // The same value again stores nothing and tells nothing.
+    QVERIFY(worker.setProperty(name, value));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestWorker::crcTwin()
+{
+    read_vrk worker;
+    QCOMPARE(worker.crc16_modbus(QByteArray()), quint16(0xFFFF));
+    QCOMPARE(worker.crc16_modbus(QByteArray::fromHex("010300100001")), quint16(0xCF85));
+}
+
+void TestWorker::passSends_data()
+{
+    QTest::addColumn<QString>("setpoint");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("addressByte");
+    QTest::addColumn<QString>("word");
+
+    QTest::newRow("52.3 -> 020b") << "52.3" << "1" << "01" << "020b";
+    QTest::newRow("0.0 -> 0000") << "0.0" << "1" << "01" << "0000";
+    QTest::newRow("100.0 -> 03e8") << "100.0" << "1" << "01" << "03e8";
+    QTest::newRow("address 12 -> 0c") << "37.5" << "12" << "0c" << "0177";
+    QTest::newRow("address 99 -> 63") << "0.1" << "99" << "63" << "0001";
+}
+
+void TestWorker::passSends()
+{
+    QFETCH(QString, setpoint);
+    QFETCH(QString, address);
+    QFETCH(QString, addressByte);
+    QFETCH(QString, word);
+
+    Rig rig;
+    rig.device.setDeviceId(quint8(address.toInt()));
+    QVERIFY(rig.start());
+    rig.handOver(setpoint, address);
+    QVERIFY(rig.runPass());
+
+    const QVector<VrkStandIn::Frame> frames = rig.device.frames();
+    QCOMPARE(frameBodies(frames), passBodies(addressByte, word));
+    for (const VrkStandIn::Frame &frame : frames)
+        QVERIFY2(frame.valid, qPrintable(hexOf(frame.bytes)));
+    QCOMPARE(rig.device.registerValue(0x0060), quint16(word.toUShort(nullptr, 16)));
+    // All eight registers answered: the power and the seven lamps.
+    QTRY_COMPARE(rig.recorder.power.size(), 1);
+    QTRY_COMPARE(rig.recorder.lamps.size(), 7);
+}
+
+void TestWorker::powerText_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("523 -> 52") << 523 << "52";
+    QTest::newRow("1000 -> 100") << 1000 << "100";
+    QTest::newRow("0 -> 0") << 0 << "0";
+    QTest::newRow("999 -> 100") << 999 << "100";
+    QTest::newRow("65535, out of any range, shown") << 65535 << "6554";
+}
+
+void TestWorker::powerText()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.device.setRegister(0x0061, quint16(value));
+    rig.handOver("10.0");
+    QVERIFY(rig.runPass());
+    QTRY_COMPARE(rig.recorder.power, QStringList{text});
+}
+
+void TestWorker::lamps_data()
+{
+    QTest::addColumn<int>("lamp");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("ending");
+
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray name = lampNames.at(i).toLatin1();
+        QTest::newRow(name + " 0") << i << 0 << "_on";
+        QTest::newRow(name + " 1") << i << 1 << "_off";
+        QTest::newRow(name + " 2") << i << 2 << "_off";
+    }
+    for (int i = 5; i < 7; ++i) {
+        const QByteArray name = lampNames.at(i).toLatin1();
+        QTest::newRow(name + " 1") << i << 1 << "_on";
+        QTest::newRow(name + " 0") << i << 0 << "_off";
+        QTest::newRow(name + " 2") << i << 2 << "_off";
+    }
+}
+
+void TestWorker::lamps()
+{
+    QFETCH(int, lamp);
+    QFETCH(int, value);
+    QFETCH(QString, ending);
+
+    Rig rig;
+    QVERIFY(rig.start());
+    // Every other lamp in its lit state; only the one under test differs.
+    for (int i = 0; i < 7; ++i)
+        rig.device.setRegister(lampRegisters.at(i), i < 5 ? 0 : 1);
+    rig.device.setRegister(lampRegisters.at(lamp), quint16(value));
+    rig.handOver("10.0");
+    QVERIFY(rig.runPass());
+
+    QStringList expected;
+    for (int i = 0; i < 7; ++i)
+        expected << lampNames.at(i) + (i == lamp ? ending : QStringLiteral("_on"));
+    QTRY_COMPARE(rig.recorder.lamps, expected);
+}
+
+void TestWorker::uncheckedRepliesReportNothing_data()
+{
+    QTest::addColumn<Behaviour>("behaviour");
+
+    QTest::newRow("bad CRC") << Behaviour::corruptedCrc();
+    QTest::newRow("other address") << Behaviour::otherAddress();
+    QTest::newRow("other function") << Behaviour::otherFunction();
+    QTest::newRow("exception") << Behaviour::exception(0x02);
+    QTest::newRow("part of a reply") << Behaviour::partial(5);
+    QTest::newRow("extra bytes") << Behaviour::withExtraBytes(QByteArray::fromHex("00"));
+    QTest::newRow("silent") << Behaviour::silence();
+}
+
+void TestWorker::uncheckedRepliesReportNothing()
+{
+    QFETCH(Behaviour, behaviour);
+
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.device.setRegister(0x0061, 523);
+    rig.device.setRegister(0x0103, 4); // overheat: the lamp would go to its error state
+    rig.device.setRegisterBehaviour(0x0061, behaviour);
+    rig.device.setRegisterBehaviour(0x0103, behaviour);
+    rig.handOver("10.0");
+    QVERIFY(rig.runPass());
+
+    // The pass goes on past the bad replies; only the good ones are reported.
+    QCOMPARE(rig.device.frameCount(), 9);
+    QTRY_COMPARE(rig.recorder.lamps.size(), 6);
+    QVERIFY(rig.recorder.power.isEmpty());
+    QVERIFY(!rig.recorder.lamps.join(' ').contains("lbl_errors_peregrev"));
+}
+
+void TestWorker::silentDevice()
+{
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.device.setDefaultBehaviour(Behaviour::silence());
+    rig.handOver("52.3");
+
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(rig.runPass());
+    // Nine requests, each given its first wait of 300 ms (a little less is allowed for the clocks).
+    QCOMPARE(rig.device.frameCount(), 9);
+    QVERIFY2(timer.elapsed() >= 9 * 250, qPrintable(QString::number(timer.elapsed())));
+    QTest::qWait(50);
+    QVERIFY(rig.recorder.power.isEmpty());
+    QVERIFY(rig.recorder.lamps.isEmpty());
+    QCOMPARE(rig.recorder.finished, 1);
+}
+
+void TestWorker::setpointChangedDuringPass()
+{
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.device.setDefaultBehaviour(Behaviour::delayed(40));
+    rig.handOver("52.3");
+    rig.thread.start();
+    QVERIFY(rig.device.waitForFrames(2, 10000));
+    rig.worker.setspin_rs485_value(QStringLiteral("60.0"));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.recorder.finished == 1 && !rig.thread.isRunning(), 20000);
+    QVERIFY(rig.runPass());
+
+    const QStringList bodies = frameBodies(rig.device.frames());
+    QCOMPARE(bodies.size(), 18);
+    QCOMPARE(bodies.at(0), QStringLiteral("01060060020b"));
+    QCOMPARE(bodies.at(9), QStringLiteral("010600600258"));
+}
+
+void TestWorker::stopDuringPass()
+{
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.device.setDefaultBehaviour(Behaviour::delayed(150));
+    rig.handOver("52.3");
+    rig.thread.start();
+    QVERIFY(rig.device.waitForFrames(3, 10000));
+
+    rig.worker.setrunning(false);
+    rig.thread.quit();
+    QVERIFY(rig.thread.wait(10000));
+    QTRY_COMPARE(rig.recorder.finished, 1);
+
+    // The pass ended after the exchange in progress: nothing more was sent.
+    const int sent = rig.device.frameCount();
+    QVERIFY2(sent >= 3 && sent < 9, qPrintable(QString::number(sent)));
+    QTest::qWait(400);
+    QCOMPARE(rig.device.frameCount(), sent);
+}
+
+void TestWorker::notRunningSendsNothing()
+{
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.handOver("52.3");
+    rig.worker.setrunning(false);
+    QVERIFY(rig.runPass());
+    QTest::qWait(50);
+    QCOMPARE(rig.device.frameCount(), 0);
+}
+
+void TestWorker::closeSerialPortOnly()
+{
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.handOver("52.3");
+    QVERIFY(rig.worker.setProperty("close_serial_port", 1));
+    QVERIFY(rig.runPass());
+    QVERIFY(rig.runPass());
+    QTest::qWait(50);
+    QCOMPARE(rig.device.frameCount(), 0);
+    QVERIFY(rig.recorder.power.isEmpty());
+    QVERIFY(rig.recorder.lamps.isEmpty());
+}
+
+void TestWorker::missingPort()
+{
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.handOver("52.3");
+    rig.worker.setcom_port(QStringLiteral("/dev/no-such-port"));
+    QVERIFY(rig.runPass());
+    QTest::qWait(50);
+    QCOMPARE(rig.device.frameCount(), 0);
+    QVERIFY(rig.recorder.power.isEmpty());
+    QVERIFY(rig.recorder.lamps.isEmpty());
+
+    // The next pass with the right port works.
+    rig.worker.setcom_port(rig.device.portName());
+    QVERIFY(rig.runPass());
+    QCOMPARE(rig.device.frameCount(), 9);
+}
+
+QTEST_MAIN(TestWorker)
+#include "tst_worker.moc"
