@@ -19,4 +19,9 @@ if(TARGET tst_seriallink)
     target_compile_definitions(tst_seriallink PRIVATE VRK_HELP_URL="${VRK_HELP_URL}")
 endif()
 
+# The program on stage against the stand-in, for the operator's guide's pictures
+# (scripts/screenshots.sh). Not a test.
+add_executable(vrk_stage ${CMAKE_CURRENT_LIST_DIR}/stage/vrkstage.cpp)
+target_link_libraries(vrk_stage PRIVATE vrktestsupport)
+
 include(${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz.cmake OPTIONAL)

@@ -23,8 +23,15 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
 
     ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:green;"));
 
-    // The form, the setpoint among it, comes from the device first, whatever the outcome.
+    // The form, the setpoint among it, comes from the device first.
     on_btn_read_vrk_clicked();
+    // A read-all that got no answer leaves the settings area disabled, and this switch with it,
+    // until a read-all succeeds: a mode started now could never be switched off again.
+    if (!ui->group_glav->isEnabled()) {
+        ui->chek_mosh_rs_485->setChecked(false);
+        ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
+        return;
+    }
 
     // The worker opens the same port on its own: the two must never hold it together.
     serial->close();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -70,6 +71,12 @@ void DialogAnswerer::poll()
             if (QWidget *focused = dialog->focusWidget())
                 focused->clearFocus();
             dialog->selectFile(file);
+            // selectFile() resolves a path whose folder does not exist against the dialog's own
+            // folder; the operator's typed path is taken as it stands.
+            if (dialog->selectedFiles().value(0) != file) {
+                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    edit->setText(file);
+            }
             // Accepted from outside this slot: accepting may open a box of its own (whether to
             // replace a file that exists), and this timer cannot fire again while its slot runs.
             dialog->setProperty(acceptingProperty, true);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes the pictures of the operator's guide, docs/images/mainwindow.png and
+# docs/images/livewindow.png: builds the program with its test support, starts it under Xvfb
+# against the regulator stand-in on a pseudo-terminal, connects, reads every register, switches
+# the live display on, and photographs each window from the screen.
+#   scripts/screenshots.sh              builds in build-shots/
+#   scripts/screenshots.sh <build-dir>  uses (and brings up to date) a configured build folder
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${1:-build-shots}"
+if [ $# -eq 0 ]; then
+    scripts/install-deps.sh --test
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRK_BUILD_BENCH=OFF >/dev/null
+fi
+cmake -S . -B "$build" -DVRK_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" --target vrk_stage -j"$(nproc)" >/dev/null
+
+export XDG_RUNTIME_DIR="$(mktemp -d)"
+chmod 700 "$XDG_RUNTIME_DIR"
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+unset QT_QPA_PLATFORM
+
+mkdir -p docs/images
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/vrk_stage" docs/images
+echo "pictures written to $(cd docs/images && pwd): mainwindow.png livewindow.png"
