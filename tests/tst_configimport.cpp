@@ -454,6 +454,9 @@ void TestConfigImport::rampAgainstHalfTheBurstPeriod_data()
     QTest::newRow("21 of 40 in the same file")
         << QByteArray("0051 = 21\n0050 = 40\n") << false << 20.0 << 3.0;
     QTest::newRow("the value the box already shows") << QByteArray("0051 = 3\n") << true << 50.0 << 3.0;
+    // Half of an odd period: the box holds whole periods, so its bound is rounded down.
+    QTest::newRow("12 of 25") << QByteArray("0050 = 25\n0051 = 12\n") << true << 12.0 << 12.0;
+    QTest::newRow("13 of 25") << QByteArray("0050 = 25\n0051 = 13\n") << false << 12.0 << 3.0;
 }
 
 void TestConfigImport::rampAgainstHalfTheBurstPeriod()

@@ -148,6 +148,30 @@ void TestDecoding::registerOntoForm_data()
                         {"spin_vhod1_max.value", 5.0},
                         {"lbl_min_vhod1.text", QStringLiteral("В")}};
 
+    // A maximum closer to zero than the margin leaves the minimum box no room above zero; it
+    // must not be pushed below zero (a negative level has no register value).
+    QTest::newRow("0-5 V, maximum below the margin")
+        << Registers{{0x0010, 1}, {0x0012, 0}, {0x0013, 20}}
+        << Expectations{{"spin_vhod1_min.value", 0.0},
+                        {"spin_vhod1_min.minimum", 0.0},
+                        {"spin_vhod1_min.maximum", 0.0},
+                        {"slider_vhod1_min.value", 0},
+                        {"slider_vhod1_min.minimum", 0},
+                        {"slider_vhod1_min.maximum", 0}};
+    QTest::newRow("4-20 mA, maximum below the margin")
+        << Registers{{0x0010, 3}, {0x0012, 0}, {0x0013, 25}}
+        << Expectations{{"spin_vhod1_min.value", 0.0},
+                        {"spin_vhod1_min.maximum", 0.0},
+                        {"slider_vhod1_min.value", 0},
+                        {"slider_vhod1_min.maximum", 0}};
+    QTest::newRow("input 2, maximum below the margin")
+        << Registers{{0x0010, 1}, {0x0020, 1}, {0x0022, 0}, {0x0023, 20}}
+        << Expectations{{"spin_vhod2_min.value", 0.0},
+                        {"spin_vhod2_min.minimum", 0.0},
+                        {"spin_vhod2_min.maximum", 0.0},
+                        {"slider_vhod2_min.value", 0},
+                        {"slider_vhod2_min.maximum", 0}};
+
     QTest::newRow("0-10 V, ADC 511")
         << Registers{{0x0010, 2}, {0x0011, 511}}
         << Expectations{{"line_tek_zn_acp_vhod1.text", QStringLiteral("511")},
@@ -211,6 +235,13 @@ void TestDecoding::registerOntoForm_data()
                         {"slider_set_vrk_razgon.maximum", 500},
                         {"spin_set_vrk_razgon.value", 50.0},
                         {"slider_set_vrk_razgon.value", 500}};
+
+    QTest::newRow("ramp held below half of an odd burst period")
+        << Registers{{0x0050, 25}, {0x0051, 20}}
+        << Expectations{{"spin_set_vrk_razgon.maximum", 12.0},
+                        {"slider_set_vrk_razgon.maximum", 125},
+                        {"spin_set_vrk_razgon.value", 12.0},
+                        {"slider_set_vrk_razgon.value", 120}};
 
     QTest::newRow("rise time 25 tenths")
         << Registers{{0x0041, 25}, {0x0042, 300}}

@@ -54,6 +54,8 @@ private slots:
     void timers();
     void stateAfterStart();
     void closingEndsTheProgram();
+    void slotsInDeclarationOrder();
+    void crcSlot();
 
 private:
     QList<SerialPortEntry> m_ports;
@@ -343,6 +345,65 @@ void TestStartup::closingEndsTheProgram()
 
     QCOMPARE(result, 0);
     QVERIFY(window->isHidden());
+}
+
+// Other code reaches the window's slots by name and by their place in the meta-object.
+void TestStartup::slotsInDeclarationOrder()
+{
+    const QStringList expected = {
+        "checked_vhod1_clicked(int)", "checked_vhod2_clicked(int)", "checked_rs_485_settings(int)",
+        "checked_set_vrk_clicked(int)", "reads_test(QString)", "img_pix(QString)", "discon_errors()",
+        "crc16_modbus(QByteArray)", "read()", "errorSerail(QSerialPort::SerialPortError)",
+        "on_btn_conn_clicked()", "on_btn_disconn_clicked()", "on_btn_read_vrk_clicked()",
+        "enabled_disabled_component_forms_btn_connect_comport(bool)",
+        "btn_reads_form_components(int)", "set_checked_rdb_vhod_1(int)",
+        "set_checked_rdb_vhod_2(int)", "set_checked_rdb_set_vrk(int)",
+        "set_checked_rdb_set_vrk_lin(int)", "set_checked_rdb_rele(int)",
+        "set_checked_rdb_bouderate(int)", "on_btn_write_vrk_clicked()",
+        "on_btn_import_conf_clicked()", "on_btn_save_settings_clicked()",
+        "on_slider_vhod1_min_sliderMoved(int)", "on_slider_vhod1_max_sliderMoved(int)",
+        "on_slider_vhod2_min_sliderMoved(int)", "on_slider_vhod2_max_sliderMoved(int)",
+        "on_spin_vhod2_min_valueChanged(double)", "on_spin_vhod2_max_valueChanged(double)",
+        "on_spin_vhod1_min_valueChanged(double)", "on_spin_vhod1_max_valueChanged(double)",
+        "on_slider_set_vrk_nar_sliderMoved(int)", "on_spin_set_vrk_nar_valueChanged(double)",
+        "on_slider_set_vrk_spad_sliderMoved(int)", "on_spin_set_vrk_spad_valueChanged(double)",
+        "on_slider_set_vrk_periody_sliderMoved(int)",
+        "on_spin_set_vrk_periody_valueChanged(double)",
+        "on_slider_set_vrk_razgon_sliderMoved(int)", "on_spin_set_vrk_razgon_valueChanged(double)",
+        "on_slider_set_vrk_perhod_sliderMoved(int)", "on_spin_set_vrk_perehod_valueChanged(double)",
+        "on_spin_set_vrk_kommut_valueChanged(double)", "on_slider_set_vrk_kommut_sliderMoved(int)",
+        "on_slider_rs_485_sliderMoved(int)", "on_spin_rs_485_valueChanged(double)",
+        "on_slider_parametr_out_min_sliderMoved(int)",
+        "on_spin_parametr_out_min_valueChanged(double)",
+        "on_slider_parametr_out_max_sliderMoved(int)",
+        "on_spin_parametr_out_max_valueChanged(double)", "on_slider_set_id_ustr_sliderMoved(int)",
+        "on_spin_set_id_ustr_valueChanged(double)", "on_chek_real_time_vrk_clicked()",
+        "updateTime()", "updateErrors()", "update_rs_485_real_time()",
+        "on_chek_mosh_rs_485_clicked()", "problem_vhod_2_param_1()",
+        "on_import_config_triggered()", "on_export_config_triggered()",
+        "on_btn_default_set_clicked()", "on_help_triggered()", "on_pushButton_clicked()"};
+
+    const QMetaObject &meta = MainWindow::staticMetaObject;
+    QCOMPARE(QString(meta.className()), QString("MainWindow"));
+    QStringList declared;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+        QCOMPARE(method.access(), QMetaMethod::Private);
+        declared << QString::fromLatin1(method.methodSignature());
+    }
+    QCOMPARE(declared, expected);
+}
+
+void TestStartup::crcSlot()
+{
+    ScopedAppDir dir;
+    MainWindow window;
+    quint16 crc = 0;
+    QVERIFY(QMetaObject::invokeMethod(&window, "crc16_modbus", Qt::DirectConnection,
+                                      Q_RETURN_ARG(quint16, crc),
+                                      Q_ARG(QByteArray, QByteArray::fromHex("010300100001"))));
+    QCOMPARE(crc, quint16(0xCF85)); // sent as 85 cf
 }
 
 QTEST_MAIN(TestStartup)

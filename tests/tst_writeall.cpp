@@ -200,6 +200,12 @@ void TestWriteAll::encodings_data()
     QTest::newRow("4.0 mA at full scale 20.0") << Registers{{0x0010, 3}} << "spin_vhod1_min" << 4.0 << "0012" << "0066";
     QTest::newRow("input 2 always against 5 V")
         << Registers{{0x0010, 3}, {0x0020, 1}} << "spin_vhod2_min" << 2.5 << "0022" << "0100";
+    QTest::newRow("input-1 maximum below the margin: minimum stays 0")
+        << Registers{{0x0010, 1}, {0x0012, 0}, {0x0013, 20}} << "spin_vhod1_min" << 0.0 << "0012" << "0000";
+    QTest::newRow("4-20 mA maximum below the margin: minimum stays 0")
+        << Registers{{0x0010, 3}, {0x0012, 0}, {0x0013, 25}} << "spin_vhod1_min" << 0.0 << "0012" << "0000";
+    QTest::newRow("input-2 maximum below the margin: minimum stays 0")
+        << Registers{{0x0010, 1}, {0x0020, 1}, {0x0022, 0}, {0x0023, 20}} << "spin_vhod2_min" << 0.0 << "0022" << "0000";
     QTest::newRow("0.1 s") << Registers{} << "spin_set_vrk_nar" << 0.1 << "0041" << "0001";
     QTest::newRow("30.0 s") << Registers{} << "spin_set_vrk_spad" << 30.0 << "0042" << "012c";
     QTest::newRow("100.0 %") << Registers{{0x0063, 900}} << "spin_parametr_out_max" << 100.0 << "0063" << "03e8";

@@ -104,7 +104,7 @@ void MainWindow::on_import_config_triggered()
             break;
         case reg_set_vrk_razgon:
             ui->slider_set_vrk_razgon->setMaximum(int(half * 10));
-            ui->spin_set_vrk_razgon->setMaximum(half);
+            setRampMaximum(half);
             // The slider counts tenths of a period. When the box already holds v, no change of
             // the box follows to put the slider right, so it is put at its place here.
             ui->slider_set_vrk_razgon->setValue(10 * v);

@@ -42,6 +42,18 @@ void admit(QSlider *slider, int value)
         slider->setMaximum(value);
 }
 
+// A maximum level closer to zero than the margin leaves the minimum no room: it stays at zero
+// rather than being dragged below it, where it would have no register value.
+double notBelowZero(double x)
+{
+    return x < 0.0 ? 0.0 : x;
+}
+
+int notBelowZero(int x)
+{
+    return x < 0 ? 0 : x;
+}
+
 void blockLevelBoxes(QDoubleSpinBox *minBox, QDoubleSpinBox *maxBox, bool block)
 {
     minBox->blockSignals(block);
@@ -165,8 +177,8 @@ void MainWindow::btn_reads_form_components(int ids)
         ui->lbl_min_vhod1->setText(unit_vhod1);
         ui->lbl_max_vhod1->setText(unit_vhod1);
         ui->spin_vhod1_min->setMinimum(0);
-        ui->spin_vhod1_min->setMaximum(high - margin);
-        ui->slider_vhod1_min->setMaximum(truncated((high - margin) * 10));
+        ui->spin_vhod1_min->setMaximum(notBelowZero(high - margin));
+        ui->slider_vhod1_min->setMaximum(notBelowZero(truncated((high - margin) * 10)));
         break;
     }
 
@@ -230,8 +242,8 @@ void MainWindow::btn_reads_form_components(int ids)
         ui->lbl_min_vhod2->setText(volt);
         ui->lbl_max_vhod2->setText(volt);
         ui->spin_vhod2_min->setMinimum(0);
-        ui->spin_vhod2_min->setMaximum(high - 0.5);
-        ui->slider_vhod2_min->setMaximum(truncated((high - 0.5) * 10));
+        ui->spin_vhod2_min->setMaximum(notBelowZero(high - 0.5));
+        ui->slider_vhod2_min->setMaximum(notBelowZero(truncated((high - 0.5) * 10)));
         break;
     }
 
@@ -269,7 +281,7 @@ void MainWindow::btn_reads_form_components(int ids)
         const double half = oneDecimal(ui->spin_set_vrk_periody->value()) * 0.5;
         qDebug() << "P" << half;
         ui->slider_set_vrk_razgon->setMaximum(truncated(half * 10));
-        ui->spin_set_vrk_razgon->setMaximum(half);
+        setRampMaximum(half);
         ui->slider_set_vrk_razgon->setValue(10 * value);
         ui->spin_set_vrk_razgon->setValue(d);
         break;

@@ -36,6 +36,7 @@ private slots:
     void reads_test(QString mes);
     void img_pix(QString mes);
     void discon_errors();
+    quint16 crc16_modbus(QByteArray array);
     void read();
     void errorSerail(QSerialPort::SerialPortError err);
     void on_btn_conn_clicked();
@@ -96,6 +97,7 @@ private:
     // Form rules shared by the handlers above.
     void applyControlModeBoxes(int mode); // the seven mode-dependent boxes for a control mode
     void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
+    void setRampMaximum(double half);     // the ramp box held at half the burst period
 
     void closeLink(); // closes serial when it is open
 

@@ -129,11 +129,16 @@ void MainWindow::on_spin_set_vrk_periody_valueChanged(double arg1)
     // The ramp on each burst may take at most half of the burst period.
     const double half = QString::number(arg1).toDouble() * 0.5;
     ui->slider_set_vrk_razgon->setMaximum(int(half * 10));
+    setRampMaximum(half);
+    ui->slider_set_vrk_periody->setValue(int(arg1));
+}
+
+void MainWindow::setRampMaximum(double half)
+{
     // The box rounds its bounds to its decimals (whole periods): half of an odd period must be
     // rounded down, or the ramp could take more than half of the period.
     const double unit = std::pow(10.0, ui->spin_set_vrk_razgon->decimals());
     ui->spin_set_vrk_razgon->setMaximum(std::floor(half * unit) / unit);
-    ui->slider_set_vrk_periody->setValue(int(arg1));
 }
 
 void MainWindow::on_slider_set_vrk_razgon_sliderMoved(int position)

@@ -6,6 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+const char acceptingProperty[] = "dialogAnswererAccepting";
+} // namespace
+
 DialogAnswerer::DialogAnswerer(QObject *parent)
     : QObject(parent)
 {
@@ -53,6 +57,8 @@ void DialogAnswerer::poll()
     }
 
     if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+        if (dialog->property(acceptingProperty).toBool())
+            return;
         m_fileDialogDirectories.append(dialog->directory().absolutePath());
         QString file;
         if (!m_answers.isEmpty() && m_answers.head().fileDialog)
@@ -71,7 +77,13 @@ void DialogAnswerer::poll()
                 if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                     edit->setText(file);
             }
-            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            // Accepted from outside this slot: accepting may open a box of its own (whether to
+            // replace a file that exists), and this timer cannot fire again while its slot runs.
+            dialog->setProperty(acceptingProperty, true);
+            QTimer::singleShot(0, dialog, [dialog] {
+                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+                dialog->setProperty(acceptingProperty, false);
+            });
         }
     }
 }

@@ -1,0 +1,8 @@
+#include "mainwindow.h"
+
+#include "exchange/crc16.h"
+
+quint16 MainWindow::crc16_modbus(QByteArray array)
+{
+    return Exchange::crc16Modbus(array);
+}
