@@ -76,10 +76,14 @@ QString hex4(int address)
 
 } // namespace
 
-// Each step is its own function; a failed check ends the session there.
+// Each step is its own function, followed by the checks that hold after every step; a failed
+// check ends the session there.
 #define STEP(step)                                                                                 \
     do {                                                                                           \
         step();                                                                                    \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+        verifyFilesAfterStep();                                                                    \
         if (QTest::currentTestFailed())                                                            \
             return;                                                                                \
     } while (false)
@@ -114,6 +118,7 @@ private:
     void disconnectFromDevice();
 
     // Checks shared by the steps.
+    void verifyFilesAfterStep();
     void verifyFormShowsPlant();
     void verifyLinkSettingsStored();
     void verifyReadBlock(int block, const QVector<VrkStandIn::Frame> &reads,
@@ -325,7 +330,6 @@ void TestOperatorSession::changeEverySetting()
     // A whole number typed: a longer reply time-out, kept by the next read-all.
     QVERIFY(type(w<QSpinBox>("spin_tm"), 1500));
     QCOMPARE(w<QSpinBox>("spin_tm")->value(), 1500);
-    m_timeout = QStringLiteral("1500");
 
     // Nothing of this has reached the device.
     QCOMPARE(m_device->registerValue(0x0030), quint16(2));
@@ -362,7 +366,7 @@ void TestOperatorSession::writeAll()
         QCOMPARE(LogLines::registerOf(writes.at(i)), order.at(i));
     verifyBankChangedOnly(before, written);
     verifyWriteBlock(m_writeBlocks - 1, writes);
-    verifyLinkSettingsStored(); // the read-back kept the new time-out
+    m_timeout = QStringLiteral("1500"); // the read-back has kept the new time-out
 
     // The read-back shows what the device now holds.
     const QVector<VrkStandIn::Frame> reads = framesSince(first + writes.size(), 3);
@@ -814,6 +818,18 @@ void TestOperatorSession::verifyFormShowsPlant()
     QCOMPARE(lamp("lbl_errors_1_rele_on"), QStringLiteral("off"));
     QVERIFY(enabled("chek_real_time_vrk"));
     QVERIFY(!enabled("chek_mosh_rs_485"));
+}
+
+// settings.ini holds the link of the last read-all (or network change), and each log one block
+// per run, whatever the step was.
+void TestOperatorSession::verifyFilesAfterStep()
+{
+    if (m_readBlocks > 0)
+        verifyLinkSettingsStored();
+    else
+        QVERIFY(!QFile::exists(m_dir->filePath("settings.ini")));
+    QCOMPARE(ProgramFiles::logBlocks(ProgramFiles::readLog(m_dir->path()), 41).size(), m_readBlocks);
+    QCOMPARE(ProgramFiles::logBlocks(ProgramFiles::writeLog(m_dir->path()), 35).size(), m_writeBlocks);
 }
 
 void TestOperatorSession::verifyLinkSettingsStored()
