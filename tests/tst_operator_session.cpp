@@ -76,10 +76,14 @@ QString hex4(int address)
 
 } // namespace
 
-// Each step is its own function; a failed check ends the session there.
+// Each step is its own function, followed by the checks that hold after every step; a failed
+// check ends the session there.
 #define STEP(step)                                                                                 \
     do {                                                                                           \
         step();                                                                                    \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+        verifyFilesAfterStep();                                                                    \
         if (QTest::currentTestFailed())                                                            \
             return;                                                                                \
     } while (false)
@@ -105,6 +109,7 @@ private:
     void changeTheForm();
     void importConfiguration();
     void writeAllAgain();
+    void changeDeviceAddress();
     void liveDisplay();
     void putInputOneUnderRs485();
     void rs485ModeOn();
@@ -113,6 +118,7 @@ private:
     void disconnectFromDevice();
 
     // Checks shared by the steps.
+    void verifyFilesAfterStep();
     void verifyFormShowsPlant();
     void verifyLinkSettingsStored();
     void verifyReadBlock(int block, const QVector<VrkStandIn::Frame> &reads,
@@ -142,6 +148,8 @@ private:
     QString m_exportedFile;
     int m_readBlocks = 0;    // read-all runs so far
     int m_writeBlocks = 0;   // write-all runs so far
+    QString m_address = QStringLiteral("1");   // the link's device address as the form shows it
+    QString m_timeout = QStringLiteral("1000"); // the reply time-out, ms
 };
 
 void TestOperatorSession::initTestCase()
@@ -174,6 +182,7 @@ void TestOperatorSession::operatorSession()
     STEP(changeTheForm);
     STEP(importConfiguration);
     STEP(writeAllAgain);
+    STEP(changeDeviceAddress);
     STEP(liveDisplay);
     STEP(putInputOneUnderRs485);
     STEP(rs485ModeOn);
@@ -318,6 +327,10 @@ void TestOperatorSession::changeEverySetting()
     QCOMPARE(qRound(w<QDoubleSpinBox>("spin_parametr_out_max")->value() * 10), m_outMax);
     QCOMPARE(w<QSlider>("slider_parametr_out_min")->maximum(), m_outMax);
 
+    // A whole number typed: a longer reply time-out, kept by the next read-all.
+    QVERIFY(type(w<QSpinBox>("spin_tm"), 1500));
+    QCOMPARE(w<QSpinBox>("spin_tm")->value(), 1500);
+
     // Nothing of this has reached the device.
     QCOMPARE(m_device->registerValue(0x0030), quint16(2));
     QCOMPARE(m_device->registerValue(0x0050), quint16(100));
@@ -353,6 +366,7 @@ void TestOperatorSession::writeAll()
         QCOMPARE(LogLines::registerOf(writes.at(i)), order.at(i));
     verifyBankChangedOnly(before, written);
     verifyWriteBlock(m_writeBlocks - 1, writes);
+    m_timeout = QStringLiteral("1500"); // the read-back has kept the new time-out
 
     // The read-back shows what the device now holds.
     const QVector<VrkStandIn::Frame> reads = framesSince(first + writes.size(), 3);
@@ -498,6 +512,64 @@ void TestOperatorSession::writeAllAgain()
     QCOMPARE(writes.size(), 18);
     verifyWriteBlock(m_writeBlocks - 1, writes);
     QCOMPARE(ProgramFiles::logBlocks(ProgramFiles::readLog(m_dir->path()), 41).size(), m_readBlocks);
+}
+
+void TestOperatorSession::changeDeviceAddress()
+{
+    // The regulator takes its new id once it has stored it, as a real one does.
+    VrkStandIn *device = m_device.get();
+    m_device->setWriteHook([device](quint16 address, quint16 value) {
+        if (address == 0x0080)
+            device->setDeviceId(quint8(value));
+    });
+
+    QVERIFY(type(w<QDoubleSpinBox>("spin_set_id_ustr"), 5));
+    QCOMPARE(w<QSlider>("slider_set_id_ustr")->value(), 5);
+    QVERIFY(!enabled("group_box_bauderate")); // one network setting at a time
+
+    const Bank before = bank();
+    const int first = m_device->frameCount();
+    const int readBlocks = ProgramFiles::logBlocks(ProgramFiles::readLog(m_dir->path()), 41).size();
+    m_answers->clear();
+    m_answers->expectMessageBox(QMessageBox::Ok);
+    QVERIFY(click(w<QPushButton>("btn_write_vrk")));
+    ++m_writeBlocks;
+
+    // The new id goes out, the baud rate waits; then the operator is asked to reconnect.
+    const QVector<VrkStandIn::Frame> writes = framesSince(first, 6);
+    QCOMPARE(LogLines::registerOf(writes.last()), QStringLiteral("0080"));
+    QCOMPARE(writes.size(), 17);
+    verifyBankChangedOnly(before, {{0x0080, 5}});
+    verifyWriteBlock(m_writeBlocks - 1, writes);
+    QCOMPARE(m_answers->messages().size(), 1);
+    QCOMPARE(m_answers->messages().at(0).title, QStringLiteral("Уведомление"));
+    QCOMPARE(m_answers->messages().at(0).text,
+             QStringLiteral("Вами были изменены сетевые настройки. Просим Вас переподлючиться к устройству"));
+    QVERIFY(!m_probe->serial()->isOpen());
+    QVERIFY(enabled("btn_conn"));
+    QCOMPARE(w<QSpinBox>("spin_address_device")->text(), QStringLiteral("5"));
+    // No read-back on the closed link, and the next start uses the new address.
+    QCOMPARE(framesSince(first, 3).size(), 0);
+    QCOMPARE(ProgramFiles::logBlocks(ProgramFiles::readLog(m_dir->path()), 41).size(), readBlocks);
+    m_address = QStringLiteral("5");
+    verifyLinkSettingsStored();
+
+    // Reconnected, the regulator answers at its new address.
+    m_answers->clear();
+    const int reconnected = m_device->frameCount();
+    QVERIFY(click(w<QPushButton>("btn_conn")));
+    QVERIFY(click(w<QPushButton>("btn_read_vrk")));
+    ++m_readBlocks;
+    QCOMPARE(status(), ReadDone);
+    QVERIFY(m_answers->messages().isEmpty());
+    const QVector<VrkStandIn::Frame> reads = framesSince(reconnected, 3);
+    QCOMPARE(reads.size(), readAllCount);
+    for (const VrkStandIn::Frame &frame : reads)
+        QCOMPARE(quint8(frame.bytes.at(0)), quint8(5));
+    QCOMPARE(w<QDoubleSpinBox>("spin_set_id_ustr")->value(), 5.0);
+    QVERIFY(enabled("group_box_bauderate"));
+    QVERIFY(w<QRadioButton>("rd_vhod_2")->isChecked());
+    QVERIFY(w<QRadioButton>("rd_set_vrk_4")->isChecked());
 }
 
 void TestOperatorSession::liveDisplay()
@@ -748,6 +820,18 @@ void TestOperatorSession::verifyFormShowsPlant()
     QVERIFY(!enabled("chek_mosh_rs_485"));
 }
 
+// settings.ini holds the link of the last read-all (or network change), and each log one block
+// per run, whatever the step was.
+void TestOperatorSession::verifyFilesAfterStep()
+{
+    if (m_readBlocks > 0)
+        verifyLinkSettingsStored();
+    else
+        QVERIFY(!QFile::exists(m_dir->filePath("settings.ini")));
+    QCOMPARE(ProgramFiles::logBlocks(ProgramFiles::readLog(m_dir->path()), 41).size(), m_readBlocks);
+    QCOMPARE(ProgramFiles::logBlocks(ProgramFiles::writeLog(m_dir->path()), 35).size(), m_writeBlocks);
+}
+
 void TestOperatorSession::verifyLinkSettingsStored()
 {
     QSettings settings(m_dir->filePath("settings.ini"), QSettings::IniFormat);
@@ -756,8 +840,8 @@ void TestOperatorSession::verifyLinkSettingsStored()
     QCOMPARE(settings.value("BAUDRATE/id").toInt(), 6);
     QCOMPARE(settings.value("PARITY/value").toString(), QStringLiteral("no"));
     QCOMPARE(settings.value("PARITY/id").toInt(), 1);
-    QCOMPARE(settings.value("DEVICE_ADDRESS/value").toString(), QStringLiteral("1"));
-    QCOMPARE(settings.value("TIMEOUT/value").toString(), QStringLiteral("1000"));
+    QCOMPARE(settings.value("DEVICE_ADDRESS/value").toString(), m_address);
+    QCOMPARE(settings.value("TIMEOUT/value").toString(), m_timeout);
     QCOMPARE(settings.allKeys().size(), 6);
 }
 
