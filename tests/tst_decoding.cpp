@@ -17,18 +17,6 @@ Q_DECLARE_METATYPE(Expectations)
 
 namespace {
 
-void setRegisters(VrkStandIn &device, const Registers &registers)
-{
-    for (auto it = registers.cbegin(); it != registers.cend(); ++it)
-        device.setRegister(it.key(), it.value());
-}
-
-bool readAll(ConnectedWindow &bench)
-{
-    bench.click(QStringLiteral("btn_read_vrk"));
-    return bench.statusText() == QStringLiteral("Загрузка зевершена");
-}
-
 QString describe(const QVariant &v)
 {
     return v.type() == QVariant::Double ? QString::number(v.toDouble(), 'g', 10) : v.toString();
@@ -286,8 +274,8 @@ void TestDecoding::registerOntoForm()
 
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    setRegisters(bench.device(), registers);
-    QVERIFY(readAll(bench));
+    bench.device().setRegisters(registers);
+    QVERIFY(bench.readAll());
     const QString differences = bench.mismatches(expected);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
@@ -329,8 +317,8 @@ void TestDecoding::stateFromTheDevice()
     MainWindowProbe probe(bench.window());
     probe.vivod_min() = 123;
     probe.vivod_max() = 456;
-    setRegisters(bench.device(), registers);
-    QVERIFY(readAll(bench));
+    bench.device().setRegisters(registers);
+    QVERIFY(bench.readAll());
 
     const QMap<QString, QVariant> actual = {
         {"skip_vhod1", probe.skip_vhod1()},
@@ -392,19 +380,19 @@ void TestDecoding::readAfterReconnectShowsWhatReadAfterStartShows()
 
     ConnectedWindow afterStart;
     QVERIFY(afterStart.start());
-    setRegisters(afterStart.device(), registers);
-    QVERIFY(readAll(afterStart));
+    afterStart.device().setRegisters(registers);
+    QVERIFY(afterStart.readAll());
     const auto expected = formSnapshot(afterStart, bounded);
 
     // The same device read once, then the link closed (the form goes to its defaults, with
     // zero ranges for the levels, limits and setpoint) and opened again.
     ConnectedWindow reconnected;
     QVERIFY(reconnected.start());
-    setRegisters(reconnected.device(), registers);
-    QVERIFY(readAll(reconnected));
+    reconnected.device().setRegisters(registers);
+    QVERIFY(reconnected.readAll());
     reconnected.disconnectLink();
     QVERIFY(reconnected.connectLink());
-    QVERIFY(readAll(reconnected));
+    QVERIFY(reconnected.readAll());
     const auto actual = formSnapshot(reconnected, bounded);
 
     QStringList differences;
@@ -423,11 +411,11 @@ void TestDecoding::levelBoxesCoupleAfterReconnect()
     // analogue inputs gives them back their coupling, as choosing the types on the form does.
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    setRegisters(bench.device(), {{0x0010, 1}, {0x0012, 102}, {0x0013, 409}, {0x0020, 2},
+    bench.device().setRegisters({{0x0010, 1}, {0x0012, 102}, {0x0013, 409}, {0x0020, 2},
                                   {0x0022, 102}, {0x0023, 409}});
     bench.disconnectLink();
     QVERIFY(bench.connectLink());
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 
     bench.widget<QDoubleSpinBox>(QStringLiteral("spin_vhod1_min"))->setValue(1.2);
     bench.widget<QDoubleSpinBox>(QStringLiteral("spin_vhod2_max"))->setValue(3.0);

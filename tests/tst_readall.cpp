@@ -85,12 +85,6 @@ QByteArray expectedBlock(const VrkStandIn &device, const QTime &time)
     return block;
 }
 
-bool readAll(ConnectedWindow &bench)
-{
-    bench.click(QStringLiteral("btn_read_vrk"));
-    return bench.statusText() == QStringLiteral("Загрузка зевершена");
-}
-
 bool groupGlavEnabled(ConnectedWindow &bench)
 {
     return bench.widget(QStringLiteral("group_glav"))->isEnabled();
@@ -146,7 +140,7 @@ void TestReadAll::wholeFormFromKnownBank()
     for (auto it = bank.cbegin(); it != bank.cend(); ++it)
         device.setRegister(it.key(), it.value());
 
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
     const Expectations expected = {
         {"rd_vhod_1.checked", true},
         {"line_tek_zn_acp_vhod1.text", QStringLiteral("204")},
@@ -217,7 +211,7 @@ void TestReadAll::logBlockByteForByte()
     QVERIFY(bench.start());
     bench.device().setRegister(0x0010, 3); // 4-20 mA, input 2 without role (the stand-in's default)
     bench.device().setRegister(0x0060, 375);
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 
     const QByteArray log = bench.fileContent(firstDayLog);
     QCOMPARE(log, expectedBlock(bench.device(), firstDay.time()));
@@ -236,7 +230,7 @@ void TestReadAll::requestsAndLogCarryTheDeviceAddress()
     QVERIFY(bench.start());
     bench.widget<QSpinBox>(QStringLiteral("spin_address_device"))->setValue(10);
     QSignalSpy status(bench.window().statusBar(), &QStatusBar::messageChanged);
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 
     const QString firstRequest = Exchange::readRequestText(QStringLiteral("10"), QStringLiteral("0010"));
     QVERIFY(firstRequest.startsWith(QStringLiteral("0a03")));
@@ -255,7 +249,7 @@ void TestReadAll::settingsIniHoldsTheLinkUsed()
     }
     QVERIFY(bench.start(QStringLiteral("57600")));
     bench.setReplyTimeout(3000);
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 
     QSettings settings(bench.appDir().filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     QStringList keys = settings.allKeys();
@@ -275,7 +269,7 @@ void TestReadAll::statusTexts()
     ConnectedWindow bench;
     QVERIFY(bench.start());
     QSignalSpy status(bench.window().statusBar(), &QStatusBar::messageChanged);
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 
     QStringList texts;
     for (const QList<QVariant> &signal : status)
@@ -351,7 +345,7 @@ void TestReadAll::partialReplyThenSilence()
     if (address != QLatin1String("0010")) {
         device.setRegister(0x0012, 61);  // 1.2 V
         device.setRegister(0x0013, 383); // 7.5 V
-        QVERIFY(readAll(bench));
+        QVERIFY(bench.readAll());
         QCOMPARE(bench.widget(objectName)->property(property.constData()), kept);
         device.setRegister(0x0011, 300);
         device.setRegister(0x0012, 102);
@@ -394,12 +388,12 @@ void TestReadAll::twoRunsADayAppendToOneFile()
     setLogClock([&now] { return now; });
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
     const QByteArray firstBlock = expectedBlock(bench.device(), now.time());
 
     now = now.addSecs(3600);
     bench.device().setRegister(0x0061, 777);
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 
     QCOMPARE(bench.fileContent(firstDayLog), firstBlock + expectedBlock(bench.device(), now.time()));
 }
@@ -410,9 +404,9 @@ void TestReadAll::newDayNewFolderAndFile()
     setLogClock([&now] { return now; });
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
     now = QDateTime(QDate(2021, 3, 6), QTime(0, 0, 1));
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 
     QCOMPARE(bench.fileContent(firstDayLog), expectedBlock(bench.device(), QTime(23, 59, 58)));
     QCOMPARE(bench.fileContent(QStringLiteral("LOGS/06.03.2021/06.03.2021-READ.txt")),
@@ -425,7 +419,7 @@ void TestReadAll::readSlotDecodesOnlyACheckedReply()
     QVERIFY(bench.start());
     bench.device().setRegister(0x0010, 1);   // 0-5 V
     bench.device().setRegister(0x0012, 102); // 1.0 V
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
     QCOMPARE(bench.widget(QStringLiteral("spin_vhod1_min"))->property("value").toDouble(), 1.0);
 
     auto *port = bench.window().findChild<QSerialPort *>();

@@ -38,18 +38,6 @@ const Registers consistentBank = {
     {0x0080, 1},   {0x0081, 3},
 };
 
-void setRegisters(VrkStandIn &device, const Registers &registers)
-{
-    for (auto it = registers.cbegin(); it != registers.cend(); ++it)
-        device.setRegister(it.key(), it.value());
-}
-
-bool readAll(ConnectedWindow &bench)
-{
-    bench.click(QStringLiteral("btn_read_vrk"));
-    return bench.statusText() == QStringLiteral("Загрузка зевершена");
-}
-
 QString hex4(quint16 v)
 {
     return QString::number(v, 16).rightJustified(4, QLatin1Char('0'));
@@ -176,9 +164,9 @@ void TestWriteAll::writtenAndPassedOver()
 
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    setRegisters(bench.device(), registers);
+    bench.device().setRegisters(registers);
     if (readFirst)
-        QVERIFY(readAll(bench));
+        QVERIFY(bench.readAll());
 
     const WriteRun run = writeAll(bench);
     QCOMPARE(run.addresses, written);
@@ -225,8 +213,8 @@ void TestWriteAll::encodings()
 
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    setRegisters(bench.device(), registers);
-    QVERIFY(readAll(bench));
+    bench.device().setRegisters(registers);
+    QVERIFY(bench.readAll());
     auto *box = bench.widget<QDoubleSpinBox>(control);
     box->setValue(value);
     QCOMPARE(box->value(), value);
@@ -244,7 +232,7 @@ void TestWriteAll::writeLogByteForByte()
     QVERIFY(bench.start());
     bench.device().setRegister(0x0010, 1); // 0-5 V, input 2 without role
     bench.device().setRegister(0x0050, 999);
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 
     writeAll(bench);
 
@@ -270,7 +258,7 @@ void TestWriteAll::changedDeviceAddress()
 {
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
     bench.widget<QDoubleSpinBox>(QStringLiteral("spin_set_id_ustr"))->setValue(5);
     DialogAnswerer answers;
     answers.expectMessageBox(QMessageBox::Ok);
@@ -297,14 +285,14 @@ void TestWriteAll::changedDeviceAddress()
     // The operator reconnects, and the device answers at its new address.
     bench.device().setDeviceId(5);
     QVERIFY(bench.connectLink());
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 }
 
 void TestWriteAll::changedDeviceBaudRate()
 {
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
     bench.click(QStringLiteral("rd_set_bauderate_2")); // 2400, the link runs at 115200
     QVERIFY(!bench.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
     DialogAnswerer answers;
@@ -331,7 +319,7 @@ void TestWriteAll::silentDevice()
     setLogClock([] { return today; });
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
     bench.device().setDefaultBehaviour(Behaviour::silence());
     bench.setReplyTimeout(1000);
     DialogAnswerer answers;
@@ -355,7 +343,7 @@ void TestWriteAll::unconfirmedEchoes()
     setLogClock([] { return today; });
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    QVERIFY(readAll(bench)); // 0-10 V, input 2 without role: 18 registers written
+    QVERIFY(bench.readAll()); // 0-10 V, input 2 without role: 18 registers written
     // 0041 is the 8th write, 0053 the 13th: part of an echo, then an echo that differs.
     for (int i = 0; i < 7; ++i)
         bench.device().queueBehaviour(Behaviour::normal());
@@ -393,7 +381,7 @@ void TestWriteAll::readBackShowsWhatWasWritten()
 {
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
     bench.widget<QDoubleSpinBox>(QStringLiteral("spin_set_vrk_nar"))->setValue(12.3);
     bench.click(QStringLiteral("rd_set_vrk_2")); // half-period control
     QSignalSpy status(bench.window().statusBar(), &QStatusBar::messageChanged);
@@ -433,13 +421,13 @@ void TestWriteAll::roundTrip()
 
     ConnectedWindow bench;
     QVERIFY(bench.start());
-    setRegisters(bench.device(), consistentBank);
+    bench.device().setRegisters(consistentBank);
     bench.device().setRegister(0x0010, quint16(type));
     bench.device().setRegister(0x0020, quint16(role));
     QMap<quint16, quint16> before;
     for (quint16 address : VrkStandIn::registerAddresses())
         before.insert(address, bench.device().registerValue(address));
-    QVERIFY(readAll(bench));
+    QVERIFY(bench.readAll());
 
     const WriteRun run = writeAll(bench);
 

@@ -99,12 +99,7 @@ void MainWindow::checked_vhod1_clicked(int per)
     ui->slider_vhod1_min->setRange(0, 0);
     ui->spin_vhod1_min->setValue(0);
 
-    ui->spin_vhod2_min->blockSignals(true);
-    ui->spin_vhod2_max->blockSignals(true);
-    ui->slider_vhod2_min->setRange(0, 0);
-    ui->slider_vhod2_max->setRange(0, 0);
-    ui->spin_vhod2_min->setRange(0, 0);
-    ui->spin_vhod2_max->setRange(0, 0);
+    muteVhod2Levels();
 
     ui->chek_real_time_vrk->setEnabled(false);
 
@@ -125,6 +120,17 @@ void MainWindow::checked_vhod1_clicked(int per)
         vivod_max = ui->slider_rs_485->maximum();
         ui->chek_mosh_rs_485->setEnabled(mosh_rs_485_ready == 1);
     }
+}
+
+// Input 2 has no levels: its boxes stop coupling and hold 0.
+void MainWindow::muteVhod2Levels()
+{
+    ui->spin_vhod2_min->blockSignals(true);
+    ui->spin_vhod2_max->blockSignals(true);
+    ui->slider_vhod2_min->setRange(0, 0);
+    ui->slider_vhod2_max->setRange(0, 0);
+    ui->spin_vhod2_min->setRange(0, 0);
+    ui->spin_vhod2_max->setRange(0, 0);
 }
 
 void MainWindow::checked_vhod2_clicked(int per)
@@ -160,12 +166,7 @@ void MainWindow::checked_vhod2_clicked(int per)
     ui->chk_invers_vhod2->setEnabled(false);
     ui->gr_box_vhod2_min->setEnabled(false);
     ui->gr_box_vhod2_max->setEnabled(false);
-    ui->spin_vhod2_min->blockSignals(true);
-    ui->spin_vhod2_max->blockSignals(true);
-    ui->slider_vhod2_min->setRange(0, 0);
-    ui->slider_vhod2_max->setRange(0, 0);
-    ui->spin_vhod2_min->setRange(0, 0);
-    ui->spin_vhod2_max->setRange(0, 0);
+    muteVhod2Levels();
     ui->spin_parametr_out_max->setRange(0, kOutputLimitTop);
     ui->spin_parametr_out_max->setValue(100);
     ui->spin_parametr_out_min->setRange(0, kOutputLimitTop);

@@ -98,6 +98,7 @@ private:
     void applyControlModeBoxes(int mode); // the seven mode-dependent boxes for a control mode
     void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
     void setRampMaximum(double half);     // the ramp box held at half the burst period
+    void muteVhod2Levels();               // input-2 level boxes blocked at 0
 
     void closeLink(); // closes serial when it is open
 

@@ -141,3 +141,9 @@ QByteArray ConnectedWindow::fileContent(const QString &relativePath) const
         return QByteArray();
     return file.readAll();
 }
+
+bool ConnectedWindow::readAll()
+{
+    click(QStringLiteral("btn_read_vrk"));
+    return statusText() == QStringLiteral("Загрузка зевершена");
+}

@@ -53,6 +53,7 @@ public:
     }
     void click(const QString &buttonName); // QAbstractButton::click: as the operator clicks
     QString statusText() const;
+    bool readAll(); // presses "Чтение всех регистров"; true when the status says it finished
 
     // The frames the stand-in received with function 06 (writes) or 03 (reads), in order.
     QVector<VrkStandIn::Frame> framesWithFunction(quint8 function) const;

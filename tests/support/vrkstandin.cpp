@@ -253,6 +253,12 @@ void VrkStandIn::setRegister(quint16 address, quint16 value)
         m_registers[address] = value;
 }
 
+void VrkStandIn::setRegisters(const QMap<quint16, quint16> &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        setRegister(it.key(), it.value());
+}
+
 quint16 VrkStandIn::registerValue(quint16 address) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

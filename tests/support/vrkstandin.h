@@ -115,6 +115,7 @@ public:
     quint8 deviceId() const;
 
     void setRegister(quint16 address, quint16 value); // must be one of registerAddresses()
+    void setRegisters(const QMap<quint16, quint16> &values);
     quint16 registerValue(quint16 address) const;     // 0 for an address that is not a register
     bool hasRegister(quint16 address) const;
     void resetRegisters();                            // all back to defaultValue()
