@@ -19,6 +19,11 @@ if(TARGET tst_seriallink)
     target_compile_definitions(tst_seriallink PRIVATE VRK_HELP_URL="${VRK_HELP_URL}")
 endif()
 
+# The live window's dials are compared with a drawing kept in tests/data.
+if(TARGET tst_realtimes)
+    target_compile_definitions(tst_realtimes PRIVATE VRK_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
+endif()
+
 # The program on stage against the stand-in, for the operator's guide's pictures
 # (scripts/screenshots.sh). Not a test.
 add_executable(vrk_stage ${CMAKE_CURRENT_LIST_DIR}/stage/vrkstage.cpp)

@@ -2,6 +2,7 @@
 // and what closing the window does.
 
 #include "gaugeprobe.h"
+#include "paintlog.h"
 #include "recordingpaintdevice.h"
 #include "scopedappdir.h"
 
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -97,6 +99,8 @@ private slots:
     void objectsInCreationOrder();
     void dialBoxes_data();
     void dialBoxes();
+    void captionsFitTheirFont_data();
+    void captionsFitTheirFont();
     void styleSheetIsTheMainWindows();
 
     void itemsBackToFront();
@@ -107,6 +111,8 @@ private slots:
     void fieldSetters_data();
     void fieldSetters();
     void settersBeforeGaugesAreHarmless();
+    void dialsDrawnAsReference_data();
+    void dialsDrawnAsReference();
 
     void closingOnlyHides();
 };
@@ -208,7 +214,7 @@ void TestRealTimes::dialBoxes()
     QVERIFY(label);
     QCOMPARE(label->objectName(), caption);
     QCOMPARE(label->text(), captionText);
-    QCOMPARE(label->maximumSize(), QSize(16777215, 12));
+    QCOMPARE(label->maximumWidth(), QWIDGETSIZE_MAX);
     QCOMPARE(label->font().family(), QStringLiteral("Arial"));
     QCOMPARE(label->font().pointSize(), 10);
     QVERIFY(!label->font().bold());
@@ -218,6 +224,40 @@ void TestRealTimes::dialBoxes()
     QCOMPARE(edit->objectName(), field);
     QVERIFY(edit->isReadOnly());
     QVERIFY(edit->text().isEmpty());
+}
+
+void TestRealTimes::captionsFitTheirFont_data()
+{
+    QTest::addColumn<QSize>("size"); // of the window; an empty one shrinks it to what the layout allows
+    QTest::newRow("as built") << QSize(744, 286);
+    QTest::newRow("shrunk") << QSize(1, 1);
+    QTest::newRow("large") << QSize(1400, 900);
+}
+
+void TestRealTimes::captionsFitTheirFont()
+{
+    QFETCH(QSize, size);
+    RealTimes window;
+    window.create_gauges(5.0);
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    for (const char *name : {"label", "label_2", "label_3"}) {
+        auto *label = window.findChild<QLabel *>(name);
+        QVERIFY(label);
+        // The font in use, whatever the machine substitutes for Arial: a line of it, descenders
+        // of "у" and "Ц" included, fits the caption.
+        const QFontMetrics metrics = label->fontMetrics();
+        QCOMPARE(metrics.height(), QFontMetrics(label->font()).height());
+        const QRect text = metrics.boundingRect(label->text());
+        QVERIFY2(label->contentsRect().height() >= metrics.height(),
+                 qPrintable(QStringLiteral("%1: %2 px for a font of %3 px").arg(name)
+                                .arg(label->contentsRect().height()).arg(metrics.height())));
+        QVERIFY2(label->contentsRect().height() >= text.height(), name);
+        // No more than a line: the room goes to the dial.
+        QVERIFY2(label->height() < 2 * metrics.height(), name);
+    }
 }
 
 void TestRealTimes::styleSheetIsTheMainWindows()
@@ -432,6 +472,66 @@ void TestRealTimes::settersBeforeGaugesAreHarmless()
     window.set_mosch(10);
     window.set_acp_mosch(10);
     QCOMPARE(window.findChild<QLineEdit *>("acp_mosch")->text(), QStringLiteral("10"));
+}
+
+// The three dials of each full scale the program uses, with values on their needles, at a square
+// and an uneven size, against what they drew when the reference was taken
+// (tests/data/live-dials.txt). VRK_WRITE_REFERENCE=1 writes the file anew instead of comparing.
+void TestRealTimes::dialsDrawnAsReference_data()
+{
+    QTest::addColumn<double>("fullScale");
+    QTest::addColumn<int>("dial");
+    QTest::addColumn<QSize>("size");
+    const char *const names[] = {"input 1", "input 2", "power"};
+    for (double fullScale : {5.0, 10.0, 20.0}) {
+        for (int dial = 0; dial < 3; ++dial) {
+            for (const QSize &size : {QSize(250, 250), QSize(181, 143)}) {
+                const QString tag = QStringLiteral("%1: %2 at %3x%4").arg(fullScale).arg(names[dial])
+                                        .arg(size.width()).arg(size.height());
+                QTest::newRow(qPrintable(tag)) << fullScale << dial << size;
+            }
+        }
+    }
+}
+
+void TestRealTimes::dialsDrawnAsReference()
+{
+    QFETCH(double, fullScale);
+    QFETCH(int, dial);
+    QFETCH(QSize, size);
+
+    RealTimes window;
+    window.create_gauges(fullScale);
+    window.set_vhod1(37);
+    window.set_vhod2(21);
+    window.set_mosch(537);
+    // Taken out of its group box, so that no layout (and no font's size) decides its size.
+    std::unique_ptr<GaugeWidget> gauge(gaugesOf(window, dial).value(0));
+    QVERIFY(gauge);
+    gauge->setParent(nullptr);
+    gauge->resize(size);
+    RecordingPaintDevice device(size);
+    device.renderWidget(gauge.get());
+    const QStringList log = PaintLog::describe(device);
+    QVERIFY(log.size() >= 16);
+
+    const QString header = QStringLiteral("== ") + QString::fromUtf8(QTest::currentDataTag());
+    QFile file(QString::fromUtf8(VRK_TEST_DATA "/live-dials.txt"));
+    if (qEnvironmentVariableIntValue("VRK_WRITE_REFERENCE")) {
+        QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+        file.write((QStringList(header) + log).join('\n').toUtf8() + '\n');
+        QSKIP("reference written");
+    }
+
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    const QStringList all = QString::fromUtf8(file.readAll()).split('\n');
+    const int start = all.indexOf(header);
+    QVERIFY2(start >= 0, qPrintable(header));
+    QStringList expected;
+    for (int i = start + 1; i < all.size() && !all.at(i).startsWith("== ") && !all.at(i).isEmpty(); ++i)
+        expected << all.at(i);
+    const QString difference = PaintLog::difference(expected, log);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestRealTimes::closingOnlyHides()
