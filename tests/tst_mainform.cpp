@@ -210,6 +210,7 @@ private slots:
     void window();
     void fonts_data();
     void fonts();
+    void settingsGroupFont();
     void groupBoxPlaces_data();
     void groupBoxPlaces();
     void columnsFromTheTop_data();
@@ -381,6 +382,19 @@ void TestMainForm::fonts()
     QCOMPARE(font.bold(), bold);
     if (!family.isEmpty())
         QCOMPARE(font.family(), family);
+}
+
+void TestMainForm::settingsGroupFont()
+{
+    // The thyristor group's title is drawn with antialiasing preferred; the font sets no size.
+    const QFont font = m_ui->group_set_vrk->font();
+    QVERIFY(font.resolve() & QFont::StyleStrategyResolved);
+    QCOMPARE(font.styleStrategy(), QFont::PreferAntialias);
+    QVERIFY(font.resolve() & QFont::KerningResolved);
+    QVERIFY(font.kerning());
+    QCOMPARE(font.weight(), int(QFont::Normal));
+    QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+    QVERIFY(!(font.resolve() & QFont::SizeResolved));
 }
 
 void TestMainForm::groupBoxPlaces_data()

@@ -1,5 +1,6 @@
 #include "formtree.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/screengeometry.h"
 #include "mainwindow/serialportsource.h"
 #include "scopedappdir.h"
 
@@ -48,7 +49,8 @@ private slots:
     void portsWithVendorIdOnly();
     void foldersMade();
     void existingFoldersKept();
-    void centredOnPrimaryScreen();
+    void placedOnPrimaryScreen_data();
+    void placedOnPrimaryScreen();
     void buttonGroups_data();
     void buttonGroups();
     void timers();
@@ -70,6 +72,7 @@ void TestStartup::init()
 void TestStartup::cleanup()
 {
     setSerialPortSource(SerialPortSource());
+    setScreenGeometrySource(ScreenGeometrySource());
 }
 
 void TestStartup::storedLinkSettings_data()
@@ -229,18 +232,49 @@ void TestStartup::existingFoldersKept()
     QVERIFY(QDir(dir.filePath("CONFIG")).exists());
 }
 
-void TestStartup::centredOnPrimaryScreen()
+void TestStartup::placedOnPrimaryScreen_data()
 {
+    QTest::addColumn<QRect>("screen"); // null: the platform's own screen
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<bool>("centred");
+
+    // The frame is 1138 x 843: centred at (w / 2 - 569, h / 2 - 421), then moved into the free area.
+    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1040)
+                               << QPoint(391, 119) << true;
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 728)
+                              << QPoint(114, 0) << false;
+    QTest::newRow("1366x768, panel on top") << QRect(0, 0, 1366, 768) << QRect(0, 27, 1366, 741)
+                                            << QPoint(114, 27) << false;
+    QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QPoint(0, 0) << false;
+    QTest::newRow("800x600, panel on the left") << QRect(0, 0, 800, 600) << QRect(48, 0, 752, 600)
+                                                << QPoint(48, 0) << false;
+    QTest::newRow("offscreen's own 800x600") << QRect() << QRect() << QPoint(0, 0) << false;
+}
+
+void TestStartup::placedOnPrimaryScreen()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, position);
+    QFETCH(bool, centred);
+
+    if (screen.isNull())
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 600));
+    else
+        setScreenGeometrySource([=] { return ScreenGeometry{screen, available}; });
     ScopedAppDir dir;
     MainWindow window;
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const QSize frame(1138, 843); // the form's size; 843 is odd
-    QCOMPARE(window.size(), frame);
-    QCOMPARE(window.pos(), QPoint(screen.width() / 2 - 569, screen.height() / 2 - 421));
+    QCOMPARE(window.size(), QSize(1138, 843)); // the form's size; 843 is odd
+    QCOMPARE(window.pos(), position);
+    const QRect free = available.isNull() ? QGuiApplication::primaryScreen()->availableGeometry() : available;
+    QVERIFY(free.contains(window.frameGeometry().topLeft()));
 
-    // Integer halves: the frame is off the screen's centre by half a pixel at most.
-    const QPoint offset = window.geometry().center() - QRect(QPoint(0, 0), screen).center();
-    QVERIFY(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1);
+    if (centred) {
+        // Integer halves: the frame is off the screen's centre by half a pixel at most.
+        const QPoint offset = window.geometry().center() - screen.center();
+        QVERIFY(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1);
+    }
 }
 
 void TestStartup::buttonGroups_data()

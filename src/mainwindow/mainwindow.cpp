@@ -3,6 +3,7 @@
 
 #include "appdir.h"
 #include "exchange/registermap.h"
+#include "screengeometry.h"
 #include "serialportsource.h"
 
 #include <QAbstractButton>
@@ -11,8 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSerialPort>
 #include <QSettings>
 #include <QTimer>
@@ -53,18 +52,19 @@ MainWindow::MainWindow(QWidget *parent)
 
     QSettings settings(appDirPath() + "/settings.ini", QSettings::IniFormat);
 
-    QSize screenSize;
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        screenSize = screen->geometry().size();
+    const ScreenGeometry screen = primaryScreenGeometry();
     const QSize frameSize = frameGeometry().size();
 
     makeFolderIfMissing(appDirPath() + "/LOGS/");
     makeFolderIfMissing(appDirPath() + "/CONFIG/");
 
-    if (screenSize.isValid()) {
-        setGeometry(screenSize.width() / 2 - frameSize.width() / 2,
-                    screenSize.height() / 2 - frameSize.height() / 2,
-                    frameSize.width(), frameSize.height());
+    if (screen.geometry.isValid()) {
+        const QPoint centred = centredPosition(screen, frameSize);
+        setGeometry(centred.x(), centred.y(), frameSize.width(), frameSize.height());
+        // A frame taller or wider than the screen would put the menu bar out of reach.
+        const QPoint reachable = insideAvailableArea(screen, centred);
+        if (reachable != centred)
+            move(reachable);
     }
 
     grp_vhod1 = makeButtonGroup(this, {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3,
