@@ -46,6 +46,37 @@ struct Meter
     QRectF sky() const { return device.paths().value(0).boundingRect(); }
     QRectF ground() const { return device.paths().value(1).boundingRect(); }
     QVector<QLineF> ladder() const { return device.lines().mid(0, 7); }
+
+    // The part of the disc that shows sky: the sky's shape less the ground drawn over it, found
+    // by asking the recorded shapes about a grid of points over the disc (geometry, no pixels).
+    double skyShare() const
+    {
+        QPainterPath sky, ground;
+        for (const Op &op : device.ops(Op::Path)) {
+            const QGradient *gradient = op.brush.gradient();
+            if (!gradient || gradient->stops().isEmpty())
+                continue;
+            const QColor first = gradient->stops().first().second;
+            if (first.rgb() == QColor(Qt::blue).rgb())
+                sky.addPath(op.path);
+            else if (first == QColor(139, 119, 118))
+                ground.addPath(op.path);
+        }
+        const int n = 120;
+        int inside = 0, skyPoints = 0;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                const QPointF p(rect.left() + (i + 0.5) * rect.width() / n,
+                                rect.top() + (j + 0.5) * rect.height() / n);
+                if (QLineF(p, rect.center()).length() > 0.98 * r)
+                    continue;
+                ++inside;
+                if (sky.contains(p) && !ground.contains(p))
+                    ++skyPoints;
+            }
+        }
+        return double(skyPoints) / inside;
+    }
 };
 
 } // namespace
@@ -66,6 +97,8 @@ private slots:
     void wholeTurnsChangeNothing_data();
     void wholeTurnsChangeNothing();
     void nonsenseAnglesStillDraw();
+    void horizonOffTheDisc_data();
+    void horizonOffTheDisc();
     void ladderTiltsWithRoll();
     void ladderLabels();
     void rollScale();
@@ -221,6 +254,42 @@ void TestGaugeAttitude::nonsenseAnglesStillDraw()
     QVERIFY(!notANumber.device.ops().isEmpty());
     const Meter huge(3e9f, -4e9f);
     QVERIFY(!huge.device.ops().isEmpty());
+}
+
+void TestGaugeAttitude::horizonOffTheDisc_data()
+{
+    QTest::addColumn<float>("roll");
+    QTest::addColumn<float>("pitch");
+    QTest::addColumn<double>("least"); // of the disc that shows sky
+    QTest::addColumn<double>("most");
+
+    // The horizon lies 0.0135 r below the centre per degree of climb, 0.015 r above per degree
+    // of dive: it reaches the rim at a climb of 74.07 and at a dive of 66.67 degrees.
+    QTest::newRow("climb 74") << 0.f << 74.f << 0.97 << 1.0;
+    QTest::newRow("climb 75") << 0.f << 75.f << 1.0 << 1.0;
+    QTest::newRow("climb 90") << 0.f << 90.f << 1.0 << 1.0;
+    QTest::newRow("dive 60") << 0.f << -60.f << 0.005 << 0.05;
+    QTest::newRow("dive 74") << 0.f << -74.f << 0.0 << 0.0;
+    QTest::newRow("dive 75") << 0.f << -75.f << 0.0 << 0.0;
+    QTest::newRow("dive 90") << 0.f << -90.f << 0.0 << 0.0;
+    QTest::newRow("roll 30, climb 90") << 30.f << 90.f << 1.0 << 1.0;
+    QTest::newRow("roll -30, dive 90") << -30.f << -90.f << 0.0 << 0.0;
+    QTest::newRow("roll 60, climb 90") << 60.f << 90.f << 0.8 << 0.92; // the horizon still crosses
+    // Upside down the sky is below the horizon.
+    QTest::newRow("roll 180, climb 60") << 180.f << 60.f << 0.02 << 0.08;
+    QTest::newRow("roll 180, climb 90") << 180.f << 90.f << 0.0 << 0.0;
+    QTest::newRow("roll 180, dive 90") << 180.f << -90.f << 1.0 << 1.0;
+}
+
+void TestGaugeAttitude::horizonOffTheDisc()
+{
+    QFETCH(float, roll);
+    QFETCH(float, pitch);
+    QFETCH(double, least);
+    QFETCH(double, most);
+    const Meter m(roll, pitch);
+    const double share = m.skyShare();
+    QVERIFY2(share >= least && share <= most, qPrintable(QString::number(share)));
 }
 
 void TestGaugeAttitude::ladderTiltsWithRoll()

@@ -133,6 +133,9 @@ void TestGaugeRender::attitudeMeters_data()
     QTest::newRow("roll 135 pitch -10") << 135.f << -10.f;
     QTest::newRow("roll 270") << 270.f << 0.f;
     QTest::newRow("roll 300") << 300.f << 5.f;
+    QTest::newRow("climb 74") << 0.f << 74.f;
+    QTest::newRow("climb 90") << 0.f << 90.f;
+    QTest::newRow("dive 90") << 0.f << -90.f;
     QTest::newRow("NaN") << std::nanf("") << std::nanf("");
 }
 

@@ -13,6 +13,10 @@
 #include <cmath>
 #include <initializer_list>
 
+namespace {
+const int wholeTurn = 360 * 16; // in the sixteenths of a degree of QPainter's arcs
+} // namespace
+
 GaugeAttitudeMeter::GaugeAttitudeMeter(QObject *parent)
     : GaugeItem(parent)
 {
@@ -74,6 +78,19 @@ float GaugeAttitudeMeter::horizonAngle(const QRectF &rect) const
     return angleOfPoint(meet, rect);
 }
 
+GaugeAttitudeMeter::Disc GaugeAttitudeMeter::discAgainstHorizon(const QRectF &rect) const
+{
+    // The horizon runs through the shifted centre along the roll; "up" for the aircraft is the
+    // screen's up turned clockwise by the roll. The disc's centre lies this far above it:
+    const double above = -double(m_pitchOffset) * std::cos(qDegreesToRadians(double(m_roll)));
+    const double r = radiusOf(rect);
+    if (above >= r)
+        return Disc::AllSky;
+    if (above <= -r)
+        return Disc::AllGround;
+    return Disc::Split; // NaN included: the construction of the horizon copes with it
+}
+
 float GaugeAttitudeMeter::turnedRoll() const
 {
     float roll = std::fmod(m_roll + 90, 360.0f);
@@ -100,6 +117,14 @@ void GaugeAttitudeMeter::drawSky(QPainter *painter, const QRectF &rect)
     gradient.setColorAt(0, top);
     gradient.setColorAt(0.8, bottom);
     painter->setBrush(gradient);
+    // Once the horizon has left the disc there is no chord to cut: the disc is all one or the other.
+    const Disc disc = discAgainstHorizon(rect);
+    if (disc == Disc::AllSky) {
+        painter->drawChord(rect, 0, wholeTurn);
+        return;
+    }
+    if (disc == Disc::AllGround)
+        return;
     const float a = horizonAngle(rect);
     painter->drawChord(rect, GaugeMath::sixteenths(180 - a),
                        GaugeMath::sixteenths(2 * a - 2 * turnedRoll() - 180));
@@ -110,9 +135,16 @@ void GaugeAttitudeMeter::drawGround(QPainter *painter, const QRectF &rect)
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
     gradient.setColorAt(0, QColor(139, 119, 118));
     gradient.setColorAt(0.8, QColor(139, 119, 101));
-    const float a = horizonAngle(rect);
     painter->setPen(Qt::NoPen);
     painter->setBrush(gradient);
+    const Disc disc = discAgainstHorizon(rect);
+    if (disc == Disc::AllGround) {
+        painter->drawChord(rect, 0, wholeTurn);
+        return;
+    }
+    if (disc == Disc::AllSky)
+        return;
+    const float a = horizonAngle(rect);
     painter->drawChord(rect, GaugeMath::sixteenths(-(180 + a)),
                        GaugeMath::sixteenths(2 * a - 2 * turnedRoll() + 180));
 }

@@ -38,6 +38,10 @@ protected:
     void drawRollMark(QPainter *painter, float degrees, const QRectF &rect);
 
 private:
+    enum class Disc { Split, AllSky, AllGround };
+    // Whether the horizon crosses the disc of rect, and if not, which side of it the disc lies on.
+    Disc discAgainstHorizon(const QRectF &rect) const;
+
     // The roll a whole number of turns into -90..270, the range for which the chords of sky and
     // ground come out as the halves of the disc; a roll of 300 then shows what -60 shows.
     float turnedRoll() const;
