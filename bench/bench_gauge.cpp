@@ -1,11 +1,14 @@
-// Prints how long the gauges take to paint: one power gauge at 250 x 250 into an image, and the
-// three gauges of the real-time values window at its default size (744 x 286).
+// Prints how long the gauges take to paint: one power gauge at 250 x 250 into an image, a dial
+// whose scale runs to 20 000 004 (no automatic step fits it), and the three gauges of the
+// real-time values window at its default size (744 x 286).
 //
 //   build/bench/bench_gauge [runs]
 
 #include "gaugesamples.h"
 
+#include "gauge/gaugedegreesitem.h"
 #include "gauge/gaugeneedleitem.h"
+#include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
 
 #include <QApplication>
@@ -59,8 +62,10 @@ Figures measure(int runs, const std::function<void()> &work)
 
 void print(const char *what, const Figures &f, double target)
 {
-    std::printf("%-58s median %.3f ms  (p10 %.3f, p90 %.3f)  target <= %.1f ms: %s\n", what, f.median,
-                f.p10, f.p90, target, f.median <= target ? "met" : "MISSED");
+    std::printf("%-58s median %.3f ms  (p10 %.3f, p90 %.3f)", what, f.median, f.p10, f.p90);
+    if (target > 0)
+        std::printf("  target <= %.1f ms: %s", target, f.median <= target ? "met" : "MISSED");
+    std::printf("\n");
 }
 
 void paintInto(GaugeWidget *gauge, QImage &image)
@@ -82,7 +87,7 @@ QGroupBox *group(const QString &title, GaugeWidget *gauge, const QString &captio
     row->addWidget(gauge);
     grid->addLayout(row, 0, 0);
     auto *label = new QLabel(caption);
-    label->setMaximumHeight(12);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     label->setFont(QFont("Arial", 10));
     grid->addWidget(label, 1, 0);
     auto *field = new QLineEdit;
@@ -107,6 +112,18 @@ int main(int argc, char **argv)
         QImage image(250, 250, QImage::Format_ARGB32_Premultiplied);
         print("one power gauge, 250 x 250, into a QImage", measure(runs, [&] { paintInto(power.gauge, image); }), 1.5);
         delete power.gauge;
+    }
+
+    {
+        // At most 1000 ticks and labels are drawn, whatever the scale.
+        GaugeWidget gauge;
+        gauge.resize(250, 250);
+        gauge.createBackground(99);
+        gauge.createTicks(65)->setScaleRange(0, 20000004);
+        gauge.createValueLabels(80)->setScaleRange(0, 20000004);
+        QImage image(250, 250, QImage::Format_ARGB32_Premultiplied);
+        print("ticks and numbers on 0 .. 20 000 004, 250 x 250, into a QImage",
+              measure(std::max(10, runs / 20), [&] { paintInto(&gauge, image); }), 0);
     }
 
     {

@@ -122,6 +122,8 @@ private slots:
     void valueLabels();
     void valueLabelPlacesAndFont();
     void stepLostInRoundingStillEnds();
+    void manyMarksEnlargeTheStep_data();
+    void manyMarksEnlargeTheStep();
     void textLabel();
     void textLabelFontSize_data();
     void textLabelFontSize();
@@ -399,6 +401,69 @@ void TestGaugeItems::stepLostInRoundingStillEnds()
     QCOMPARE(ticks->tickStep(), 1.f);
     QVERIFY(!device.lines().isEmpty());
     QVERIFY(!device.texts().isEmpty());
+}
+
+void TestGaugeItems::manyMarksEnlargeTheStep_data()
+{
+    // Wide scales that no automatic step fits: the step is 10, or the one stored.
+    QTest::addColumn<float>("scaleMax");
+    QTest::addColumn<float>("stored"); // NaN: nothing stored
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<float>("tickStep"); // the step between the ticks drawn
+    QTest::addColumn<int>("labelStep");  // the step between the numbers drawn
+    const float none = std::nanf("");
+
+    // 999 ticks at 0 .. 9980 and the one at 9991 are just allowed; the numbers would be 1001.
+    QTest::newRow("0..9991") << 9991.f << none << 1000 << 10.f << 20;
+    QTest::newRow("0..10001") << 10001.f << none << 501 << 20.f << 20;
+    QTest::newRow("0..20 000 004") << 20000004.f << none << 401 << 50000.f << 50000;
+    // 7, 14, 35, 70, ...: 14000 would still make 1429 ticks.
+    QTest::newRow("0..20 000 004, stored 7") << 20000004.f << 7.f << 572 << 35000.f << 35000;
+}
+
+void TestGaugeItems::manyMarksEnlargeTheStep()
+{
+    QFETCH(float, scaleMax);
+    QFETCH(float, stored);
+    QFETCH(int, ticks);
+    QFETCH(float, tickStep);
+    QFETCH(int, labelStep);
+
+    GaugeWidget gauge;
+    gauge.resize(250, 250);
+    auto *tickItem = gauge.createTicks(65);
+    auto *valueItem = gauge.createValueLabels(80);
+    tickItem->setScaleRange(0, scaleMax);
+    valueItem->setScaleRange(0, scaleMax);
+    if (!std::isnan(stored)) {
+        tickItem->setTickStep(stored);
+        valueItem->setLabelStep(stored);
+    }
+    RecordingPaintDevice device(gauge.size());
+    QStringList debug;
+    {
+        DebugCapture capture;
+        device.renderWidget(&gauge);
+        debug = capture.messages();
+    }
+
+    const QVector<float> drawn = GaugeProbe::tickValues(device, tickItem);
+    QCOMPARE(drawn.size(), ticks);
+    QVERIFY(drawn.size() <= 1000);
+    QVERIFY(qAbs(drawn.at(1) - drawn.at(0) - tickStep) < 0.01 * tickStep);
+    QVERIFY(qAbs(drawn.at(drawn.size() - 2) - (drawn.size() - 2) * tickStep) < 0.01 * tickStep);
+    QVERIFY(qAbs(drawn.last() - scaleMax) < 1e-4 * scaleMax);
+
+    QStringList inner;
+    for (qint64 v = 0; v <= qint64(scaleMax) - labelStep; v += labelStep)
+        inner << QString::number(v);
+    QCOMPARE(device.texts(), QStringList("0") + inner + QStringList(QString::number(qint64(scaleMax))));
+    QVERIFY(device.texts().size() <= 1000);
+    QCOMPARE(debug, inner);
+
+    // The larger step is the paint's own: the items keep theirs.
+    QCOMPARE(tickItem->tickStep(), std::isnan(stored) ? 10.f : stored);
+    QCOMPARE(valueItem->labelStep(), std::isnan(stored) ? 10.f : stored);
 }
 
 void TestGaugeItems::textLabel()

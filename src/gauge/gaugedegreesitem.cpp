@@ -43,18 +43,31 @@ void GaugeDegreesItem::draw(QPainter *painter)
 
     // A stored step that would not advance the loop is replaced by the default one.
     const float step = m_tickStep > 0 ? m_tickStep : 10;
+    std::optional<QVector<float>> ticks;
+    for (int k = 0; !ticks; ++k)
+        ticks = tickValues(GaugeMath::enlargedStep(step, k));
+    for (const float v : *ticks)
+        drawTick(painter, v, rect, radius);
+}
+
+std::optional<QVector<float>> GaugeDegreesItem::tickValues(float step) const
+{
+    QVector<float> ticks;
     float v = m_scaleMin;
     while (v <= m_scaleMax - step) {
+        if (ticks.size() == GaugeMath::maxMarksPerPaint - 1)
+            return std::nullopt; // with the one at scaleMax, one too many
         // Ticks off the tens are shifted by 5, and the following ones count from there.
         if (std::fmod(v, 10.0f) != 0)
             v = v + 5;
-        drawTick(painter, v, rect, radius);
+        ticks.append(v);
         const float next = v + step;
         if (!(next > v))
             break; // the step is lost in rounding at this magnitude
         v = next;
     }
-    drawTick(painter, m_scaleMax, rect, radius);
+    ticks.append(m_scaleMax);
+    return ticks;
 }
 
 void GaugeDegreesItem::drawTick(QPainter *painter, float value, const QRectF &rect, float radius)

@@ -30,6 +30,12 @@ float stepRule(float scaleMin, float scaleMax, bool wideRange, float currentStep
     return currentStep;
 }
 
+float enlargedStep(float step, int k)
+{
+    static const double factors[] = {1, 2, 5};
+    return float(step * factors[k % 3] * std::pow(10.0, k / 3));
+}
+
 int truncated(double value)
 {
     if (std::isnan(value))

@@ -42,18 +42,32 @@ void GaugeValuesItem::draw(QPainter *painter)
     m_labelStep = GaugeMath::stepRule(m_scaleMin, m_scaleMax, m_wideRange, m_labelStep);
     // The loop works on whole numbers: a step below 1 would not advance it.
     const float step = m_labelStep >= 1 ? m_labelStep : 10;
+    std::optional<QVector<int>> inner;
+    for (int k = 0; !inner; ++k)
+        inner = innerValues(GaugeMath::enlargedStep(step, k));
 
-    int i = GaugeMath::truncated(m_scaleMin);
-    drawValue(painter, i, square);
-    while (i <= m_scaleMax - step) {
+    drawValue(painter, GaugeMath::truncated(m_scaleMin), square);
+    for (const int i : *inner) {
         qDebug() << i;
         drawValue(painter, i, square);
+    }
+    drawValue(painter, GaugeMath::truncated(m_scaleMax), square);
+}
+
+std::optional<QVector<int>> GaugeValuesItem::innerValues(float step) const
+{
+    QVector<int> values;
+    int i = GaugeMath::truncated(m_scaleMin);
+    while (i <= m_scaleMax - step) {
+        if (values.size() == GaugeMath::maxMarksPerPaint - 2)
+            return std::nullopt; // with the lowest and the highest, one too many
+        values.append(i);
         const int next = GaugeMath::truncated(i + step);
         if (next <= i)
             break; // the step is lost in rounding at this magnitude
         i = next;
     }
-    drawValue(painter, GaugeMath::truncated(m_scaleMax), square);
+    return values;
 }
 
 void GaugeValuesItem::drawValue(QPainter *painter, int value, const QRectF &square)

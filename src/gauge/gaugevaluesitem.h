@@ -4,6 +4,9 @@
 #include "gaugescaleitem.h"
 
 #include <QColor>
+#include <QVector>
+
+#include <optional>
 
 // The scale's numbers, whole values placed at radiusPercent() of the gauge radius.
 class GaugeValuesItem : public GaugeScaleItem
@@ -16,13 +19,17 @@ public:
 
     void draw(QPainter *painter) override;
 
-    // Every draw sets the step again, as the ticks do.
+    // Every draw sets the step again, and enlarges it for the paint alone, as the ticks do. The
+    // limit counts every label drawn, the lowest one twice.
     float labelStep() const { return m_labelStep; }
     void setLabelStep(float step);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
 private:
+    // The numbers that follow the lowest label, from the lowest itself up to below the highest,
+    // at the step; none when the labels would be too many.
+    std::optional<QVector<int>> innerValues(float step) const;
     void drawValue(QPainter *painter, int value, const QRectF &square);
 
     float m_labelStep = 10;
