@@ -122,7 +122,7 @@ int main(int argc, char **argv)
         gauge.createTicks(65)->setScaleRange(0, 20000004);
         gauge.createValueLabels(80)->setScaleRange(0, 20000004);
         QImage image(250, 250, QImage::Format_ARGB32_Premultiplied);
-        print("ticks and numbers on 0 .. 20 000 004, 250 x 250, into a QImage",
+        print("ticks and numbers on 0..20 000 004, 250 x 250, QImage",
               measure(std::max(10, runs / 20), [&] { paintInto(&gauge, image); }), 0);
     }
 
