@@ -97,6 +97,27 @@ float referenceStep(float scaleMin, float scaleMax, bool wideRange, float curren
     return current;
 }
 
+// Ticks and numbers on 0..scaleMax, with a step stored in both when one is given (not NaN).
+struct ScaleFace
+{
+    ScaleFace(float scaleMax, float stored)
+    {
+        gauge.resize(250, 250);
+        ticks = gauge.createTicks(65);
+        values = gauge.createValueLabels(80);
+        ticks->setScaleRange(0, scaleMax);
+        values->setScaleRange(0, scaleMax);
+        if (!std::isnan(stored)) {
+            ticks->setTickStep(stored);
+            values->setLabelStep(stored);
+        }
+    }
+    GaugeWidget gauge;
+    GaugeDegreesItem *ticks = nullptr;
+    GaugeValuesItem *values = nullptr;
+    RecordingPaintDevice device{QSize(250, 250)};
+};
+
 QVector<float> rounded(const QVector<float> &values)
 {
     QVector<float> result;
@@ -157,21 +178,12 @@ void TestGaugeItems::stepRule()
     QFETCH(float, scaleMax);
     QFETCH(float, stored);
     QFETCH(float, expected);
-    GaugeWidget gauge;
-    gauge.resize(250, 250);
-    auto *ticks = gauge.createTicks(65);
-    auto *values = gauge.createValueLabels(80);
-    ticks->setScaleRange(0, scaleMax);
-    values->setScaleRange(0, scaleMax);
-    if (!std::isnan(stored)) {
-        ticks->setTickStep(stored);
-        values->setLabelStep(stored);
-        QCOMPARE(ticks->tickStep(), stored);
-    }
-    RecordingPaintDevice device(gauge.size());
-    device.renderWidget(&gauge);
-    QCOMPARE(ticks->tickStep(), expected);
-    QCOMPARE(values->labelStep(), expected);
+    ScaleFace face(scaleMax, stored);
+    if (!std::isnan(stored))
+        QCOMPARE(face.ticks->tickStep(), stored);
+    face.device.renderWidget(&face.gauge);
+    QCOMPARE(face.ticks->tickStep(), expected);
+    QCOMPARE(face.values->labelStep(), expected);
 }
 
 void TestGaugeItems::stepRuleMatchesTheWalkOverCandidates()
@@ -429,25 +441,15 @@ void TestGaugeItems::manyMarksEnlargeTheStep()
     QFETCH(float, tickStep);
     QFETCH(int, labelStep);
 
-    GaugeWidget gauge;
-    gauge.resize(250, 250);
-    auto *tickItem = gauge.createTicks(65);
-    auto *valueItem = gauge.createValueLabels(80);
-    tickItem->setScaleRange(0, scaleMax);
-    valueItem->setScaleRange(0, scaleMax);
-    if (!std::isnan(stored)) {
-        tickItem->setTickStep(stored);
-        valueItem->setLabelStep(stored);
-    }
-    RecordingPaintDevice device(gauge.size());
+    ScaleFace face(scaleMax, stored);
     QStringList debug;
     {
         DebugCapture capture;
-        device.renderWidget(&gauge);
+        face.device.renderWidget(&face.gauge);
         debug = capture.messages();
     }
 
-    const QVector<float> drawn = GaugeProbe::tickValues(device, tickItem);
+    const QVector<float> drawn = GaugeProbe::tickValues(face.device, face.ticks);
     QCOMPARE(drawn.size(), ticks);
     QVERIFY(drawn.size() <= 1000);
     QVERIFY(qAbs(drawn.at(1) - drawn.at(0) - tickStep) < 0.01 * tickStep);
@@ -457,13 +459,14 @@ void TestGaugeItems::manyMarksEnlargeTheStep()
     QStringList inner;
     for (qint64 v = 0; v <= qint64(scaleMax) - labelStep; v += labelStep)
         inner << QString::number(v);
-    QCOMPARE(device.texts(), QStringList("0") + inner + QStringList(QString::number(qint64(scaleMax))));
-    QVERIFY(device.texts().size() <= 1000);
+    const QStringList texts = face.device.texts();
+    QCOMPARE(texts, QStringList("0") + inner + QStringList(QString::number(qint64(scaleMax))));
+    QVERIFY(texts.size() <= 1000);
     QCOMPARE(debug, inner);
 
     // The larger step is the paint's own: the items keep theirs.
-    QCOMPARE(tickItem->tickStep(), std::isnan(stored) ? 10.f : stored);
-    QCOMPARE(valueItem->labelStep(), std::isnan(stored) ? 10.f : stored);
+    QCOMPARE(face.ticks->tickStep(), std::isnan(stored) ? 10.f : stored);
+    QCOMPARE(face.values->labelStep(), std::isnan(stored) ? 10.f : stored);
 }
 
 void TestGaugeItems::textLabel()

@@ -91,6 +91,15 @@ GaugeAttitudeMeter::Disc GaugeAttitudeMeter::discAgainstHorizon(const QRectF &re
     return Disc::Split; // NaN included: the construction of the horizon copes with it
 }
 
+bool GaugeAttitudeMeter::drawnWithoutHorizon(QPainter *painter, const QRectF &rect, Disc side) const
+{
+    // Once the horizon has left the disc there is no chord to cut: the disc is all one or the other.
+    const Disc disc = discAgainstHorizon(rect);
+    if (disc == side)
+        painter->drawChord(rect, 0, wholeTurn);
+    return disc != Disc::Split;
+}
+
 float GaugeAttitudeMeter::turnedRoll() const
 {
     float roll = std::fmod(m_roll + 90, 360.0f);
@@ -117,13 +126,7 @@ void GaugeAttitudeMeter::drawSky(QPainter *painter, const QRectF &rect)
     gradient.setColorAt(0, top);
     gradient.setColorAt(0.8, bottom);
     painter->setBrush(gradient);
-    // Once the horizon has left the disc there is no chord to cut: the disc is all one or the other.
-    const Disc disc = discAgainstHorizon(rect);
-    if (disc == Disc::AllSky) {
-        painter->drawChord(rect, 0, wholeTurn);
-        return;
-    }
-    if (disc == Disc::AllGround)
+    if (drawnWithoutHorizon(painter, rect, Disc::AllSky))
         return;
     const float a = horizonAngle(rect);
     painter->drawChord(rect, GaugeMath::sixteenths(180 - a),
@@ -137,12 +140,7 @@ void GaugeAttitudeMeter::drawGround(QPainter *painter, const QRectF &rect)
     gradient.setColorAt(0.8, QColor(139, 119, 101));
     painter->setPen(Qt::NoPen);
     painter->setBrush(gradient);
-    const Disc disc = discAgainstHorizon(rect);
-    if (disc == Disc::AllGround) {
-        painter->drawChord(rect, 0, wholeTurn);
-        return;
-    }
-    if (disc == Disc::AllSky)
+    if (drawnWithoutHorizon(painter, rect, Disc::AllGround))
         return;
     const float a = horizonAngle(rect);
     painter->drawChord(rect, GaugeMath::sixteenths(-(180 + a)),

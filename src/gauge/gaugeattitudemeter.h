@@ -41,6 +41,9 @@ private:
     enum class Disc { Split, AllSky, AllGround };
     // Whether the horizon crosses the disc of rect, and if not, which side of it the disc lies on.
     Disc discAgainstHorizon(const QRectF &rect) const;
+    // With the horizon off the disc: draws the whole disc when it is all side (with the brush
+    // set), and answers true, as there is then no chord to draw.
+    bool drawnWithoutHorizon(QPainter *painter, const QRectF &rect, Disc side) const;
 
     // The roll a whole number of turns into -90..270, the range for which the chords of sky and
     // ground come out as the halves of the disc; a roll of 300 then shows what -60 shows.
