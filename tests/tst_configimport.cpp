@@ -542,8 +542,8 @@ void TestConfigImport::keyOrder_data()
     // (0.0 to 100.0 at the defaults); then 0060; then the imported limits bound it.
     QTest::newRow("RS-485 type, limits listed first")
         << QByteArray("0063 = 500\n0062 = 100\n0060 = 950\n0010 = 5\n") << 50.0;
-    // An analogue type leaves the setpoint the range 0 to 0.
-    QTest::newRow("analogue type") << QByteArray("0060 = 375\n0010 = 2\n") << 0.0;
+    // An analogue type leaves the setpoint the range 0 to 0; the file's value widens it.
+    QTest::newRow("analogue type") << QByteArray("0060 = 375\n0010 = 2\n") << 37.5;
 }
 
 void TestConfigImport::keyOrder()
