@@ -84,6 +84,14 @@ void MainWindow::followImportedRegister(int index, int value)
         checked_vhod1_clicked(value);
         ui->gr_box_485->setEnabled(false);
         break;
+    case reg_id_ustr:
+        // The address coupling compares the form's address with the link's even when the box
+        // already held the imported value.
+        on_spin_set_id_ustr_valueChanged(ui->spin_set_id_ustr->value());
+        break;
+    case reg_bouderate:
+        checked_rs_485_settings(value); // the baud-rate radios' comparison with the link's
+        break;
     default:
         break;
     }
