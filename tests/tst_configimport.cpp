@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -20,9 +22,9 @@ namespace {
 class ImportBench
 {
 public:
-    bool start()
+    bool start(const QString &baud = QStringLiteral("115200"))
     {
-        if (!m_bench.start())
+        if (!m_bench.start(baud))
             return false;
         m_bench.click("btn_default_set");
         return true;
@@ -139,6 +141,12 @@ private slots:
     void refusedKeyDoesNotLinger();
     void missingFile();
     void unreadableFile();
+
+    // The import after a read-all, and the write-all after it.
+    void valuesOutsideTheReadRangesStay_data();
+    void valuesOutsideTheReadRangesStay();
+    void networkSettingsAgainstTheLink_data();
+    void networkSettingsAgainstTheLink();
 };
 
 void TestConfigImport::lines_data()
@@ -542,8 +550,8 @@ void TestConfigImport::keyOrder_data()
     // (0.0 to 100.0 at the defaults); then 0060; then the imported limits bound it.
     QTest::newRow("RS-485 type, limits listed first")
         << QByteArray("0063 = 500\n0062 = 100\n0060 = 950\n0010 = 5\n") << 50.0;
-    // An analogue type leaves the setpoint the range 0 to 0.
-    QTest::newRow("analogue type") << QByteArray("0060 = 375\n0010 = 2\n") << 0.0;
+    // An analogue type leaves the setpoint the range 0 to 0; the file's value widens it.
+    QTest::newRow("analogue type") << QByteArray("0060 = 375\n0010 = 2\n") << 37.5;
 }
 
 void TestConfigImport::keyOrder()
@@ -639,6 +647,170 @@ void TestConfigImport::unreadableFile()
     QCOMPARE(bench.importFile(path),
              QStringList{QString::fromUtf8("Ошибка импорта: Не удалось открыть файл ") + path});
     QCOMPARE(bench.widget<QDoubleSpinBox>("spin_set_vrk_kommut")->value(), 10.0);
+}
+
+using RegisterValues = QMap<quint16, quint16>;
+
+void TestConfigImport::valuesOutsideTheReadRangesStay_data()
+{
+    QTest::addColumn<RegisterValues>("device");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QList<double>>("shown");
+
+    const QStringList limits = {"spin_parametr_out_min", "spin_parametr_out_max"};
+    // Output limits of 10 % and 50 % on the device; the file widens both.
+    QTest::newRow("limits beyond the read ones")
+        << RegisterValues{{0x0062, 100}, {0x0063, 500}} << QByteArray("0062 = 600\n0063 = 900\n")
+        << limits << QList<double>{60.0, 90.0};
+    QTest::newRow("limits below the read ones")
+        << RegisterValues{{0x0062, 400}, {0x0063, 900}} << QByteArray("0062 = 50\n0063 = 200\n")
+        << limits << QList<double>{5.0, 20.0};
+    // RS-485 control: the setpoint (0060, before the limits in key order) is bounded by the
+    // limits read from the device until the file's limits come.
+    QTest::newRow("RS-485 setpoint beyond the read limits")
+        << RegisterValues{{0x0010, 5}, {0x0060, 300}, {0x0062, 100}, {0x0063, 500}}
+        << QByteArray("0060 = 700\n0062 = 600\n0063 = 900\n")
+        << QStringList{"spin_rs_485", "spin_parametr_out_min", "spin_parametr_out_max"}
+        << QList<double>{70.0, 60.0, 90.0};
+}
+
+void TestConfigImport::valuesOutsideTheReadRangesStay()
+{
+    QFETCH(RegisterValues, device);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, boxes);
+    QFETCH(QList<double>, shown);
+
+    ImportBench bench;
+    QVERIFY(bench.start());
+    bench.bench().device().setRegisters(device);
+    QVERIFY(bench.bench().readAll());
+    QCOMPARE(bench.widget<QDoubleSpinBox>("spin_parametr_out_max")->value(),
+             bench.bench().device().registerValue(0x0063) / 10.0);
+
+    QCOMPARE(bench.importContent(content), QStringList());
+    const RegisterValues file = [&] {
+        RegisterValues values;
+        const ValueMap parsed = parseConfigFile(content);
+        for (auto it = parsed.cbegin(); it != parsed.cend(); ++it)
+            values.insert(quint16(it.key().toUShort(nullptr, 16)), quint16(it.value().toUShort()));
+        return values;
+    }();
+    for (int i = 0; i < boxes.size(); ++i) {
+        QCOMPARE(bench.widget<QDoubleSpinBox>(qPrintable(boxes.at(i)))->value(), shown.at(i));
+        const QString slider = QString(boxes.at(i)).replace("spin_", "slider_");
+        QCOMPARE(bench.widget<QSlider>(qPrintable(slider))->value(), qRound(shown.at(i) * 10));
+    }
+
+    // The next write-all sends exactly the file's values.
+    DialogAnswerer &answers = bench.answers();
+    answers.clear();
+    bench.bench().device().clearFrames();
+    bench.bench().click("btn_write_vrk");
+    QCOMPARE(answers.messages().size(), 0);
+    QCOMPARE(bench.bench().statusText(), QString::fromUtf8("Загрузка зевершена"));
+    for (auto it = file.cbegin(); it != file.cend(); ++it) {
+        const QString address = QStringLiteral("%1").arg(it.key(), 4, 16, QLatin1Char('0'));
+        QVERIFY2(bench.bench().writtenAddresses().contains(address), qPrintable(address));
+        QCOMPARE(bench.bench().device().registerValue(it.key()), it.value());
+    }
+}
+
+void TestConfigImport::networkSettingsAgainstTheLink_data()
+{
+    QTest::addColumn<QString>("before");       // what the operator did before the import
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("idUstrChanged");
+    QTest::addColumn<int>("bouderateChanged");
+
+    // The link runs at 9600 baud (0081 = 3) to address 1; the device holds 0080 = 1, 0081 = 3.
+    QTest::newRow("0081 as the link") << "" << QByteArray("0081 = 3\n") << 0 << 0;
+    QTest::newRow("0081 other than the link") << "" << QByteArray("0081 = 1\n") << 0 << 1;
+    QTest::newRow("0081 as the link, another radio clicked")
+        << "rd_set_bauderate_2" << QByteArray("0081 = 3\n") << 0 << 0;
+    QTest::newRow("0081 other, the same radio clicked")
+        << "rd_set_bauderate_2" << QByteArray("0081 = 1\n") << 0 << 1;
+    QTest::newRow("0080 as the link") << "" << QByteArray("0080 = 1\n") << 0 << 0;
+    QTest::newRow("0080 other than the link") << "" << QByteArray("0080 = 7\n") << 1 << 0;
+    QTest::newRow("0080 as the link, another address chosen")
+        << "spin_set_id_ustr" << QByteArray("0080 = 1\n") << 0 << 0;
+    // Reconnected to address 2: the form still shows 1, and the file's 1 is not the link's.
+    QTest::newRow("0080 on the form, the link moved") << "reconnect at 2" << QByteArray("0080 = 1\n")
+                                                      << 1 << 0;
+    QTest::newRow("0080 and 0081 as the link") << "" << QByteArray("0080 = 1\n0081 = 3\n") << 0 << 0;
+}
+
+void TestConfigImport::networkSettingsAgainstTheLink()
+{
+    QFETCH(QString, before);
+    QFETCH(QByteArray, content);
+    QFETCH(int, idUstrChanged);
+    QFETCH(int, bouderateChanged);
+
+    ImportBench bench;
+    QVERIFY(bench.start(QStringLiteral("9600")));
+    QVERIFY(bench.bench().readAll());
+    MainWindowProbe probe = bench.probe();
+    QCOMPARE(probe.id_ustr_changed(), 0);
+    QCOMPARE(probe.bouderate_changed(), 0);
+
+    if (before == QLatin1String("reconnect at 2")) {
+        bench.bench().disconnectLink();
+        bench.widget<QSpinBox>("spin_address_device")->setValue(2);
+        bench.bench().device().setDeviceId(2);
+        QVERIFY(bench.bench().connectLink(QStringLiteral("9600")));
+        QVERIFY(bench.bench().readAll());
+        QCOMPARE(bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->value(), 1.0);
+        QCOMPARE(probe.id_ustr_changed(), 0);
+    } else if (before == QLatin1String("spin_set_id_ustr")) {
+        bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->setValue(5);
+        QCOMPARE(probe.id_ustr_changed(), 1);
+    } else if (!before.isEmpty()) {
+        bench.bench().click(before);
+        QCOMPARE(probe.bouderate_changed(), 1);
+    }
+    const QString linkAddress = bench.widget<QSpinBox>("spin_address_device")->text();
+
+    QCOMPARE(bench.importContent(content), QStringList());
+    QCOMPARE(probe.id_ustr_changed(), idUstrChanged);
+    QCOMPARE(probe.bouderate_changed(), bouderateChanged);
+    // Each one waits while the other differs from the link.
+    QCOMPARE(bench.widget<QWidget>("group_box_bauderate")->isEnabled(), idUstrChanged == 0);
+    QCOMPARE(bench.widget<QWidget>("gr_set_id_rs_485")->isEnabled(), bouderateChanged == 0);
+
+    // Write-all: a setting that differs from the link is written alone and moves the link;
+    // otherwise both are written and the link stays.
+    const ValueMap file = parseConfigFile(content);
+    const int address = int(bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->value());
+    const int baudId = probe.grp_bouderate()->checkedId();
+    DialogAnswerer &answers = bench.answers();
+    answers.clear();
+    answers.expectMessageBox(QMessageBox::Ok);
+    bench.bench().device().clearFrames();
+    bench.bench().click("btn_write_vrk");
+    const QStringList written = bench.bench().writtenAddresses();
+    QCOMPARE(written.contains("0080"), bouderateChanged == 0);
+    QCOMPARE(written.contains("0081"), idUstrChanged == 0);
+    VrkStandIn &device = bench.bench().device();
+    if (written.contains("0080"))
+        QCOMPARE(int(device.registerValue(0x0080)), address);
+    if (written.contains("0081"))
+        QCOMPARE(int(device.registerValue(0x0081)), baudId);
+    for (auto it = file.cbegin(); it != file.cend(); ++it)
+        QCOMPARE(QString::number(device.registerValue(quint16(it.key().toUShort(nullptr, 16)))),
+                 it.value());
+
+    const bool networkChanged = idUstrChanged == 1 || bouderateChanged == 1;
+    QCOMPARE(answers.messages().size(), networkChanged ? 1 : 0);
+    if (networkChanged)
+        QCOMPARE(answers.messages().first().title, QString::fromUtf8("Уведомление"));
+    QCOMPARE(bench.bench().statusText(),
+             QString::fromUtf8(networkChanged ? "Запись прошла успешно." : "Загрузка зевершена"));
+    QCOMPARE(bench.widget<QSpinBox>("spin_address_device")->text(),
+             idUstrChanged == 1 ? QString::number(address) : linkAddress);
+    QCOMPARE(bench.widget<QComboBox>("cmb_baud")->currentText(),
+             bouderateChanged == 1 ? probe.lst_baudrete().value(baudId) : QStringLiteral("9600"));
 }
 
 QTEST_MAIN(TestConfigImport)

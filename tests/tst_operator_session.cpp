@@ -235,7 +235,9 @@ void TestOperatorSession::start()
 
 void TestOperatorSession::connectToDevice()
 {
-    QVERIFY(choose(w<QComboBox>("cmb_baud"), "115200"));
+    // The link runs at the regulator's own baud rate (0081 = 3): an imported 0081 is then the
+    // link's, and changes no network setting.
+    QVERIFY(choose(w<QComboBox>("cmb_baud"), "9600"));
     QVERIFY(choose(w<QComboBox>("cmb_parity"), "no")); // a pty has no parity
     QVERIFY(click(w<QPushButton>("btn_conn")));
 
@@ -836,8 +838,8 @@ void TestOperatorSession::verifyLinkSettingsStored()
 {
     QSettings settings(m_dir->filePath("settings.ini"), QSettings::IniFormat);
     QCOMPARE(settings.status(), QSettings::NoError);
-    QCOMPARE(settings.value("BAUDRATE/value").toString(), QStringLiteral("115200"));
-    QCOMPARE(settings.value("BAUDRATE/id").toInt(), 6);
+    QCOMPARE(settings.value("BAUDRATE/value").toString(), QStringLiteral("9600"));
+    QCOMPARE(settings.value("BAUDRATE/id").toInt(), 3);
     QCOMPARE(settings.value("PARITY/value").toString(), QStringLiteral("no"));
     QCOMPARE(settings.value("PARITY/id").toInt(), 1);
     QCOMPARE(settings.value("DEVICE_ADDRESS/value").toString(), m_address);

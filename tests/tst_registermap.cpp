@@ -1,6 +1,47 @@
+#include "exchange/lamps.h"
 #include "exchange/registermap.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindowprobe.h"
+#include "scopedappdir.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSlider>
 #include <QtTest>
+
+namespace {
+
+// The class that shows a register of that kind on the form.
+const char *controlClass(RegisterKind kind)
+{
+    switch (kind) {
+    case RegisterKind::ButtonId:
+        return "QButtonGroup";
+    case RegisterKind::CheckBox:
+        return "QCheckBox";
+    case RegisterKind::LevelVhod1:
+    case RegisterKind::LevelVhod2:
+    case RegisterKind::Tenths:
+    case RegisterKind::Whole:
+        return "QDoubleSpinBox";
+    case RegisterKind::MeasuredAdc:
+        return "QLineEdit";
+    case RegisterKind::MeasuredPower:
+    case RegisterKind::ErrorLamp:
+    case RegisterKind::StateLamp:
+        return "QLabel";
+    case RegisterKind::Command:
+        break;
+    }
+    return "";
+}
+
+} // namespace
 
 class TestRegisterMap : public QObject
 {
@@ -12,6 +53,10 @@ private slots:
     void writeOrderVisitsTheWritableRegisters();
     void encodings_data();
     void encodings();
+    void initTestCase();
+    void everyNamedControlIsOnTheForm_data();
+    void everyNamedControlIsOnTheForm();
+    void everyLampHasItsTableRow();
 };
 
 void TestRegisterMap::addressListsHoldTheDeviceOrder()
@@ -122,5 +167,86 @@ void TestRegisterMap::encodings()
     }
 }
 
-QTEST_APPLESS_MAIN(TestRegisterMap)
+void TestRegisterMap::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    MainWindowProbe::silenceUnmatchedSlotWarning();
+}
+
+void TestRegisterMap::everyNamedControlIsOnTheForm_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < registerCount; ++i)
+        QTest::newRow(registerInfo(i).address) << i;
+}
+
+// Decoding, import, write-all and export reach a register's controls by the names the map gives:
+// a control renamed in the form must show here, not as a register silently left alone.
+void TestRegisterMap::everyNamedControlIsOnTheForm()
+{
+    QFETCH(int, index);
+    const RegisterInfo &info = registerInfo(index);
+    ScopedAppDir dir;
+    MainWindow window;
+
+    const QString control = QString::fromLatin1(info.control);
+    if (info.kind == RegisterKind::Command) {
+        QVERIFY(control.isEmpty());
+        return;
+    }
+    QObject *object = window.findChild<QObject *>(control);
+    QVERIFY2(object, qPrintable(control));
+    QCOMPARE(object->metaObject()->className(), controlClass(info.kind));
+
+    if (auto *group = qobject_cast<QButtonGroup *>(object)) {
+        // Ids 0 .. buttonCount-1, every button on the form.
+        QCOMPARE(group->buttons().size(), info.buttonCount);
+        for (int id = 0; id < info.buttonCount; ++id) {
+            QAbstractButton *button = group->button(id);
+            QVERIFY(button);
+            QCOMPARE(window.findChild<QAbstractButton *>(button->objectName()), button);
+        }
+    }
+
+    const QString slider = QString::fromLatin1(info.slider);
+    if (!slider.isEmpty()) {
+        QCOMPARE(object->metaObject()->className(), "QDoubleSpinBox");
+        auto *found = window.findChild<QSlider *>(slider);
+        QVERIFY2(found, qPrintable(slider));
+        // The slider sits beside its box, in the same group box.
+        QCOMPARE(found->parent(), object->parent());
+    }
+}
+
+void TestRegisterMap::everyLampHasItsTableRow()
+{
+    int lamps = 0;
+    for (int i = 0; i < registerCount; ++i) {
+        const RegisterKind kind = registerInfo(i).kind;
+        const bool isLamp = kind == RegisterKind::ErrorLamp || kind == RegisterKind::StateLamp;
+        const LampInfo *lamp = lampOfRegister(i);
+        QCOMPARE(lamp != nullptr, isLamp);
+        if (!lamp)
+            continue;
+        ++lamps;
+        QCOMPARE(lamp->index, i);
+        QCOMPARE(lamp->lampName(), QString::fromLatin1(registerInfo(i).control));
+        // The error lamps light on 0 (no error), the state lamps on 1.
+        QCOMPARE(lamp->litValue, kind == RegisterKind::ErrorLamp ? 0 : 1);
+        for (const bool lit : {true, false}) {
+            QVERIFY(!QPixmap(lamp->picture(lit)).isNull());
+            bool parsedLit = !lit;
+            QCOMPARE(lampOfMessage(lamp->message(lit), &parsedLit), lamp);
+            QCOMPARE(parsedLit, lit);
+        }
+        QVERIFY(lamp->picture(true) != lamp->picture(false));
+    }
+    QCOMPARE(lamps, lampTable().size());
+    QVERIFY(!QPixmap(QString::fromLatin1(lampResetPicture)).isNull());
+    bool lit = false;
+    QCOMPARE(lampOfMessage(QStringLiteral("lbl_errors_any"), &lit), nullptr);
+    QCOMPARE(lampOfMessage(QStringLiteral("lbl_errors_any_on "), &lit), nullptr);
+}
+
+QTEST_MAIN(TestRegisterMap)
 #include "tst_registermap.moc"

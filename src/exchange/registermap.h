@@ -79,6 +79,7 @@ struct RegisterInfo
     RegisterKind kind;
     RegisterGroup group;
     const char *control;  // objectName of the control (or button group member) that shows it
+    const char *slider;   // objectName of the slider coupled to that box, or ""
     int buttonCount;      // ButtonId: number of buttons (ids 0 .. buttonCount-1)
     bool importChecked;   // import tests the value against importMin..importMax
     int importMin;

@@ -9,6 +9,7 @@
 #include "exchange/configfile.h"
 #include "exchange/registermap.h"
 #include "formvalues.h"
+#include "mainwindow/texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ void MainWindow::on_export_config_triggered()
     file = nullptr;
 
     if (!saved) {
-        QMessageBox::critical(this, QStringLiteral("Ошибка"),
+        QMessageBox::critical(this, QString::fromUtf8(texts::errorTitle),
                               QStringLiteral("Не удалось сохранить файл ") + name);
         return;
     }

@@ -7,6 +7,7 @@
 #include "appdir.h"
 #include "exchange/configfile.h"
 #include "exchange/registermap.h"
+#include "mainwindow/formvalues.h"
 
 #include <QDebug>
 #include <QFile>
@@ -61,12 +62,7 @@ void MainWindow::on_import_config_triggered()
     // burst period (0050) is in place when the ramp (0051) is judged against it.
     for (auto it = import_values.cbegin(); it != import_values.cend(); ++it) {
         const int index = registerIndexOf(it.key());
-        double half = 0.0;
-        if (index == reg_set_vrk_razgon) {
-            half = oneDecimal(ui->spin_set_vrk_periody->text().toDouble()) * 0.5;
-            qDebug() << "set_value_max1" << it.value() << half;
-        }
-
+        const double half = index == reg_set_vrk_razgon ? halfBurstPeriod(*ui->spin_set_vrk_periody) : 0.0;
         const ImportCheck check = checkImportValue(it.key(), it.value(), half);
         if (check.verdict == ImportCheck::PassOver)
             continue;
@@ -75,79 +71,28 @@ void MainWindow::on_import_config_triggered()
                                   QStringLiteral("Не верный параметр по адресу ") + it.key());
             return;
         }
+        setRegisterControls(index, check.v);
+        followImportedRegister(index, check.v);
+    }
+}
 
-        const int v = check.v;
-        const double d = check.d;
-        switch (index) {
-        case reg_vhod1_type:
-            set_checked_rdb_vhod_1(v);
-            checked_vhod1_clicked(v);
-            ui->gr_box_485->setEnabled(false);
-            break;
-        case reg_set_vrk:
-            set_checked_rdb_set_vrk(v);
-            break;
-        case reg_set_vrk_lin:
-            set_checked_rdb_set_vrk_lin(v);
-            break;
-        case reg_set_vrk_nar:
-            ui->slider_set_vrk_nar->setValue(v);
-            ui->spin_set_vrk_nar->setValue(oneDecimal(d / 10));
-            break;
-        case reg_set_vrk_spad:
-            ui->slider_set_vrk_spad->setValue(v);
-            ui->spin_set_vrk_spad->setValue(oneDecimal(d / 10));
-            break;
-        case reg_set_vrk_periody:
-            ui->slider_set_vrk_periody->setValue(v);
-            ui->spin_set_vrk_periody->setValue(v);
-            break;
-        case reg_set_vrk_razgon:
-            ui->slider_set_vrk_razgon->setMaximum(int(half * 10));
-            setRampMaximum(half);
-            // The slider counts tenths of a period. When the box already holds v, no change of
-            // the box follows to put the slider right, so it is put at its place here.
-            ui->slider_set_vrk_razgon->setValue(10 * v);
-            ui->spin_set_vrk_razgon->setValue(v);
-            break;
-        case reg_set_vrk_perehod:
-            ui->slider_set_vrk_perhod->setValue(v);
-            ui->spin_set_vrk_perehod->setValue(v);
-            break;
-        case reg_set_vrk_kommut:
-            ui->slider_set_vrk_kommut->setValue(v);
-            ui->spin_set_vrk_kommut->setValue(v);
-            break;
-        case reg_rs_485:
-            ui->spin_rs_485->setValue(d / 10);
-            break;
-        case reg_parametr_out_min:
-            ui->slider_parametr_out_min->setMaximum(1000);
-            ui->spin_parametr_out_min->setValue(d / 10);
-            ui->slider_parametr_out_max->setMinimum(int(d));
-            ui->spin_parametr_out_max->setMinimum(d / 10);
-            ui->slider_rs_485->setMinimum(int(d));
-            vivod_min = int(d);
-            break;
-        case reg_parametr_out_max:
-            ui->slider_parametr_out_min->setMaximum(int(d));
-            ui->spin_parametr_out_min->setMaximum(d / 10);
-            ui->spin_parametr_out_max->setValue(d / 10);
-            ui->slider_rs_485->setMaximum(int(d));
-            vivod_max = int(d);
-            break;
-        case reg_rele:
-            set_checked_rdb_rele(v);
-            break;
-        case reg_id_ustr:
-            ui->slider_set_id_ustr->setValue(v);
-            ui->spin_set_id_ustr->setValue(v);
-            break;
-        case reg_bouderate:
-            set_checked_rdb_bouderate(v);
-            break;
-        default:
-            break;
-        }
+// What the operator's own choice of an imported value would run besides setting its controls.
+void MainWindow::followImportedRegister(int index, int value)
+{
+    switch (index) {
+    case reg_vhod1_type:
+        checked_vhod1_clicked(value);
+        ui->gr_box_485->setEnabled(false);
+        break;
+    case reg_id_ustr:
+        // The address coupling compares the form's address with the link's even when the box
+        // already held the imported value.
+        on_spin_set_id_ustr_valueChanged(ui->spin_set_id_ustr->value());
+        break;
+    case reg_bouderate:
+        checked_rs_485_settings(value); // the baud-rate radios' comparison with the link's
+        break;
+    default:
+        break;
     }
 }

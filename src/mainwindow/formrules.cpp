@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "mainwindow/texts.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -25,10 +26,10 @@ struct Vhod1Levels
 const Vhod1Levels *vhod1Levels(int type)
 {
     static const Vhod1Levels levels[] = {
-        {"В", 5.0, 4.4, 0.1, 1.5, 4.9},     // 1: 0-5 V
-        {"В", 10.0, 9.3, 0.2, 0.7, 9.8},    // 2: 0-10 V
-        {"мА", 20.0, 17.6, 4.0, 6.0, 19.6}, // 3: 4-20 mA
-        {"мА", 20.0, 17.6, 0.4, 6.0, 19.6}, // 4: 0-20 mA
+        {texts::volt, 5.0, 4.4, 0.1, 1.5, 4.9},     // 1: 0-5 V
+        {texts::volt, 10.0, 9.3, 0.2, 0.7, 9.8},    // 2: 0-10 V
+        {texts::milliampere, 20.0, 17.6, 4.0, 6.0, 19.6}, // 3: 4-20 mA
+        {texts::milliampere, 20.0, 17.6, 0.4, 6.0, 19.6}, // 4: 0-20 mA
     };
     if (type < 1 || type > 4)
         return nullptr;
@@ -142,8 +143,8 @@ void MainWindow::checked_vhod2_clicked(int per)
         ui->chk_invers_vhod2->setEnabled(true);
         ui->gr_box_vhod2_min->setEnabled(true);
         ui->gr_box_vhod2_max->setEnabled(true);
-        ui->lbl_min_vhod2->setText(QStringLiteral("В"));
-        ui->lbl_max_vhod2->setText(QStringLiteral("В"));
+        ui->lbl_min_vhod2->setText(QString::fromUtf8(texts::volt));
+        ui->lbl_max_vhod2->setText(QString::fromUtf8(texts::volt));
         ui->gr_box_parametr_out_min->setEnabled(false);
         ui->gr_box_parametr_out_max->setEnabled(false);
         if (per != 1 && per != 2)

@@ -1,10 +1,13 @@
 #include "mainwindow/formvalues.h"
 
+#include "exchange/lamps.h"
 #include "exchange/registermap.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPixmap>
 
 namespace {
 
@@ -78,4 +81,37 @@ std::optional<int> formRegisterValue(int index, const QWidget &form, const Regis
     default:
         return std::nullopt;
     }
+}
+
+double registerControlValue(int index, int value, double rangeVhod1)
+{
+    const RegisterInfo &info = registerInfo(index);
+    switch (info.kind) {
+    case RegisterKind::CheckBox:
+        return value == 1 ? 1.0 : 0.0;
+    case RegisterKind::LevelVhod1:
+        return value * rangeVhod1 / adcFullScale;
+    case RegisterKind::LevelVhod2:
+        return value * vhod2FullScale / adcFullScale;
+    case RegisterKind::Tenths:
+        return value / 10.0;
+    default:
+        return value;
+    }
+}
+
+double halfBurstPeriod(const QDoubleSpinBox &periody)
+{
+    return oneDecimal(periody.value()) * 0.5;
+}
+
+void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture)
+{
+    if (auto *label = form.findChild<QLabel *>(lamp.lampName()))
+        label->setPixmap(QPixmap(picture));
+}
+
+void showLamp(QWidget &form, const LampInfo &lamp, bool lit)
+{
+    showLampPicture(form, lamp, lamp.picture(lit));
 }

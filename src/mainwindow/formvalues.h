@@ -4,7 +4,10 @@
 #include <optional>
 
 class QButtonGroup;
+class QDoubleSpinBox;
+class QString;
 class QWidget;
+struct LampInfo;
 
 // The button groups that carry the radio registers, as the main window holds them.
 struct RegisterGroups
@@ -24,5 +27,18 @@ struct RegisterGroups
 // `form` is the window that holds the controls (looked up by their objectNames).
 std::optional<int> formRegisterValue(int index, const QWidget &form, const RegisterGroups &groups,
                                      double rangeVhod1);
+
+// The reverse of formRegisterValue: what the form shows for a register value. The button id, 1/0
+// for a check box, volts or milliamperes of a level, seconds or percent for tenths, or the
+// whole number itself.
+double registerControlValue(int index, int value, double rangeVhod1);
+
+// Half the burst period on the form (`periody`), the bound of the ramp.
+double halfBurstPeriod(const QDoubleSpinBox &periody);
+
+// Puts a picture on a lamp of the form (found by the objectName the register map gives it).
+void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture);
+// The lamp lit or not, with the picture of that state.
+void showLamp(QWidget &form, const LampInfo &lamp, bool lit);
 
 #endif // FORMVALUES_H

@@ -6,13 +6,15 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
+#include "exchange/lamps.h"
 #include "exchange/registermap.h"
+#include "mainwindow/formvalues.h"
+#include "mainwindow/texts.h"
 #include "realtimes/realtimes.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLoggingCategory>
-#include <QPixmap>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -22,16 +24,6 @@ namespace {
 
 // The poll waits this long for the first bytes of each reply, whatever the operator's time-out.
 constexpr int pollFirstWaitMs = 300;
-
-const char *const onPicture = ":/images/on.png";
-const char *const errorPicture = ":/images/errors.png";
-const char *const offPicture = ":/images/off.png";
-const char *const readyPicture = ":/images/ready.png";
-
-void showPicture(QLabel *lamp, const char *picture)
-{
-    lamp->setPixmap(QPixmap(QString::fromLatin1(picture)));
-}
 
 // The main window owns every live window it opened, though each is a window of its own with no
 // parent: a keeper, a child of the main window, deletes its window when the main window goes.
@@ -159,8 +151,8 @@ void MainWindow::updateTime()
             showLiveValue(it.key(), Exchange::registerValue(response));
         } else if (!response.isEmpty()) {
             // Part of a reply, or one that failed its checks: its bytes are shown, never its value.
-            qCDebug(lcLive) << "Timeout по адресу = " << response;
-            ui->statusBar->showMessage(QStringLiteral("Timeout по адресу = ") + response);
+            qCDebug(lcLive) << texts::timeoutAtAddress << response;
+            ui->statusBar->showMessage(QString::fromUtf8(texts::timeoutAtAddress) + response);
         }
         response.clear();
         Exchange::pace(*serial);
@@ -199,15 +191,8 @@ void MainWindow::showLiveValue(int index, int v)
     }
 
     qCDebug(lcLive) << "LED" << v;
-    QLabel *const errorLamps[] = {ui->lbl_errors_any, ui->lbl_errors_chastot,
-                                  ui->lbl_errors_otsut_signal, ui->lbl_errors_peregrev,
-                                  ui->lbl_errors_nizkoe_napryz};
-    if (index >= 3 && index <= 7)
-        showPicture(errorLamps[index - 3], v == 0 ? onPicture : errorPicture);
-    else if (index == 8)
-        showPicture(ui->lbl_errors_1_vhod_zamknut, v == 1 ? onPicture : offPicture);
-    else if (index == 9)
-        showPicture(ui->lbl_errors_1_rele_on, v == 1 ? readyPicture : offPicture);
+    if (const LampInfo *lamp = lampOfRegister(registerIndexOf(lst_addr_real_time.value(index))))
+        showLamp(*this, *lamp, lamp->isLit(v));
 }
 
 void MainWindow::reads_test(QString mes)
@@ -217,32 +202,7 @@ void MainWindow::reads_test(QString mes)
 
 void MainWindow::img_pix(QString mes)
 {
-    struct LampMessage
-    {
-        const char *name;
-        QLabel *lamp;
-        const char *picture;
-    };
-    const LampMessage messages[] = {
-        {"lbl_errors_any_on", ui->lbl_errors_any, onPicture},
-        {"lbl_errors_any_off", ui->lbl_errors_any, errorPicture},
-        {"lbl_errors_chastot_on", ui->lbl_errors_chastot, onPicture},
-        {"lbl_errors_chastot_off", ui->lbl_errors_chastot, errorPicture},
-        {"lbl_errors_otsut_signal_on", ui->lbl_errors_otsut_signal, onPicture},
-        {"lbl_errors_otsut_signal_off", ui->lbl_errors_otsut_signal, errorPicture},
-        {"lbl_errors_peregrev_on", ui->lbl_errors_peregrev, onPicture},
-        {"lbl_errors_peregrev_off", ui->lbl_errors_peregrev, errorPicture},
-        {"lbl_errors_nizkoe_napryz_on", ui->lbl_errors_nizkoe_napryz, onPicture},
-        {"lbl_errors_nizkoe_napryz_off", ui->lbl_errors_nizkoe_napryz, errorPicture},
-        {"lbl_errors_1_vhod_zamknut_on", ui->lbl_errors_1_vhod_zamknut, onPicture},
-        {"lbl_errors_1_vhod_zamknut_off", ui->lbl_errors_1_vhod_zamknut, offPicture},
-        {"lbl_errors_1_rele_on_on", ui->lbl_errors_1_rele_on, readyPicture},
-        {"lbl_errors_1_rele_on_off", ui->lbl_errors_1_rele_on, offPicture},
-    };
-    for (const LampMessage &message : messages) {
-        if (mes == QLatin1String(message.name)) {
-            showPicture(message.lamp, message.picture);
-            return;
-        }
-    }
+    bool lit = false;
+    if (const LampInfo *lamp = lampOfMessage(mes, &lit))
+        showLamp(*this, *lamp, lit);
 }

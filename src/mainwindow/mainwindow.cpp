@@ -22,9 +22,11 @@ namespace {
 
 // Every set of radio buttons is exclusive only through its group; a button's id is its place in
 // the list, which is the value the device uses for it.
-QButtonGroup *makeButtonGroup(QObject *owner, std::initializer_list<QAbstractButton *> buttons)
+QButtonGroup *makeButtonGroup(QObject *owner, const char *name,
+                              std::initializer_list<QAbstractButton *> buttons)
 {
     auto *group = new QButtonGroup(owner);
+    group->setObjectName(QString::fromLatin1(name)); // as the register map names it
     int id = 0;
     for (QAbstractButton *button : buttons)
         group->addButton(button, id++);
@@ -67,16 +69,20 @@ MainWindow::MainWindow(QWidget *parent)
             move(reachable);
     }
 
-    grp_vhod1 = makeButtonGroup(this, {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3,
-                                       ui->rd_vhod_4, ui->rd_vhod_5});
-    grp_vhod2 = makeButtonGroup(this, {ui->rd_vhod2_1, ui->rd_vhod2_2, ui->rd_vhod2_3});
-    grp_set_vrk = makeButtonGroup(this, {ui->rd_set_vrk_1, ui->rd_set_vrk_2, ui->rd_set_vrk_3,
-                                         ui->rd_set_vrk_4, ui->rd_set_vrk_5});
-    grp_set_vrk_lin = makeButtonGroup(this, {ui->rd_set_vrk_lin_1, ui->rd_set_vrk_lin_2,
-                                             ui->rd_set_vrk_lin_3});
-    grp_rele = makeButtonGroup(this, {ui->rd_set_rele_1, ui->rd_set_rele_2, ui->rd_set_rele_3});
-    grp_bouderate = makeButtonGroup(this, {ui->rd_set_bauderate_1, ui->rd_set_bauderate_2,
-                                           ui->rd_set_bauderate_3, ui->rd_set_bauderate_4});
+    grp_vhod1 = makeButtonGroup(this, "grp_vhod1",
+                                {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3,
+                                 ui->rd_vhod_4, ui->rd_vhod_5});
+    grp_vhod2 = makeButtonGroup(this, "grp_vhod2", {ui->rd_vhod2_1, ui->rd_vhod2_2, ui->rd_vhod2_3});
+    grp_set_vrk = makeButtonGroup(this, "grp_set_vrk",
+                                  {ui->rd_set_vrk_1, ui->rd_set_vrk_2, ui->rd_set_vrk_3,
+                                   ui->rd_set_vrk_4, ui->rd_set_vrk_5});
+    grp_set_vrk_lin = makeButtonGroup(this, "grp_set_vrk_lin",
+                                      {ui->rd_set_vrk_lin_1, ui->rd_set_vrk_lin_2, ui->rd_set_vrk_lin_3});
+    grp_rele = makeButtonGroup(this, "grp_rele",
+                               {ui->rd_set_rele_1, ui->rd_set_rele_2, ui->rd_set_rele_3});
+    grp_bouderate = makeButtonGroup(this, "grp_bouderate",
+                                    {ui->rd_set_bauderate_1, ui->rd_set_bauderate_2,
+                                     ui->rd_set_bauderate_3, ui->rd_set_bauderate_4});
 
     lst_addr_real_time = addressListRealTime();
     lst_addr_all = addressListAll();

@@ -15,6 +15,7 @@ class QCloseEvent;
 class QFile;
 class QTimer;
 class RealTimes;
+struct WriteStep;
 class Ui_MainWindow;
 
 class MainWindow : public QMainWindow
@@ -99,6 +100,17 @@ private:
     void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
     void setRampMaximum(double half);     // the ramp box held at half the burst period
     void muteVhod2Levels();               // input-2 level boxes blocked at 0
+
+    // Register values and the form. Decoding and import set a register's controls through
+    // setRegisterControls, the reverse of formRegisterValue.
+    void setRegisterControls(int index, int value);
+    bool decodeDeviceState(int index, int value);      // read-all: false when not shown
+    void followImportedRegister(int index, int value); // import: the operator's handlers
+    bool writeStepPassedOver(const WriteStep &step) const;
+    void noteWrittenInputType(int index, int value);   // write-all: registers now in use
+    // One function-06 request; false when nothing came back. An unconfirmed address is added
+    // to `unconfirmed`.
+    bool writeRegister(int index, int value, QStringList &unconfirmed);
 
     void closeLink(); // closes serial when it is open
 

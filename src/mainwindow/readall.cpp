@@ -8,6 +8,7 @@
 #include "mainwindow/daylog.h"
 #include "mainwindow/linksettingsstore.h"
 #include "mainwindow/readlog.h"
+#include "mainwindow/texts.h"
 
 #include <QDebug>
 #include <QFile>
@@ -16,8 +17,6 @@
 
 namespace {
 
-const char noReplyTitle[] = "Ошибка";
-const char noReplyText[] = "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS";
 
 } // namespace
 
@@ -43,7 +42,7 @@ void MainWindow::on_btn_read_vrk_clicked()
         const QString address = lst_addr_all.value(i);
         const QString request = Exchange::readRequestText(ui->spin_address_device->text(), address, &crc_hex);
         log_send = readRequestLine(request, address);
-        ui->statusBar->showMessage(QStringLiteral("send: ") + request);
+        ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + request);
 
         Exchange::Result result = Exchange::exchange(*serial, request, ui->spin_tm->value(),
                                                      Exchange::ReadReplyLength, false);
@@ -59,14 +58,14 @@ void MainWindow::on_btn_read_vrk_clicked()
         }
 
         if (result.outcome == Exchange::Outcome::Nothing) {
-            QMessageBox::information(this, QString::fromUtf8(noReplyTitle), QString::fromUtf8(noReplyText),
+            QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
                                      QMessageBox::Ok);
             file->close();
             return;
         }
 
         response = result.reply;
-        ui->statusBar->showMessage(QStringLiteral("response: ") + response);
+        ui->statusBar->showMessage(QString::fromUtf8(texts::responsePrefix) + response);
         btn_reads_form_components(i);
         response.clear();
         Exchange::pace(*serial);

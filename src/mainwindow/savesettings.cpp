@@ -5,6 +5,7 @@
 
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
+#include "mainwindow/texts.h"
 
 #include <QDebug>
 #include <QMessageBox>
@@ -22,8 +23,8 @@ void MainWindow::on_btn_save_settings_clicked()
     }
 
     // The form's link-open state, as a successful connect leaves it.
-    ui->statusBar->showMessage(QStringLiteral("Соединение с ") + ui->cmb_com->currentText()
-                               + QStringLiteral("- установленно"));
+    ui->statusBar->showMessage(QString::fromUtf8(texts::connectedTo) + ui->cmb_com->currentText()
+                               + QString::fromUtf8(texts::connectedSuffix));
     ui->btn_disconn->setEnabled(true);
     ui->btn_conn->setEnabled(false);
     enabled_disabled_component_forms_btn_connect_comport(false);
@@ -38,9 +39,7 @@ void MainWindow::on_btn_save_settings_clicked()
                                                           Exchange::WriteReplyLength, false);
     if (!firstEcho.isComplete()) {
         qDebug() << "Timeout";
-        QMessageBox::information(this, QStringLiteral("Ошибка"),
-                                 QStringLiteral("Ответ не получен от устройства. Проверьте параметры "
-                                                "BAUDRATE и DEVICE EDDRESS"),
+        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
                                  QMessageBox::Ok);
         ui->group_glav->setEnabled(true);
         return;

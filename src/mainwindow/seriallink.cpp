@@ -4,14 +4,16 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "exchange/lamps.h"
 #include "exchange/linksettings.h"
+#include "mainwindow/formvalues.h"
 #include "serialportsource.h"
+#include "mainwindow/texts.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDebug>
 #include <QDesktopServices>
-#include <QPixmap>
 #include <QRadioButton>
 #include <QSerialPort>
 #include <QTimer>
@@ -37,8 +39,8 @@ void MainWindow::on_btn_conn_clicked()
                                 ui->cmb_parity->currentText());
 
     if (serial->isOpen()) {
-        ui->statusBar->showMessage(QStringLiteral("Соединение с ") + ui->cmb_com->currentText()
-                                   + QStringLiteral("- установленно"));
+        ui->statusBar->showMessage(QString::fromUtf8(texts::connectedTo) + ui->cmb_com->currentText()
+                                   + QString::fromUtf8(texts::connectedSuffix));
         ui->btn_disconn->setEnabled(true);
         ui->btn_conn->setEnabled(false);
         enabled_disabled_component_forms_btn_connect_comport(false);
@@ -165,11 +167,8 @@ void MainWindow::resetFormForClosedLink()
     mosh_rs_485_ready = 0;
     range_vhod1 = 0.0;
 
-    const QPixmap off(QStringLiteral(":/images/off.png"));
-    for (QLabel *lamp : {ui->lbl_errors_1_rele_on, ui->lbl_errors_any, ui->lbl_errors_chastot,
-                         ui->lbl_errors_otsut_signal, ui->lbl_errors_peregrev,
-                         ui->lbl_errors_nizkoe_napryz, ui->lbl_errors_1_vhod_zamknut})
-        lamp->setPixmap(off);
+    for (const LampInfo &lamp : lampTable())
+        showLampPicture(*this, lamp, QString::fromLatin1(lampResetPicture));
     for (QLabel *caption : {ui->lbl_1, ui->lbl_2, ui->lbl_3, ui->lbl_4, ui->lbl_5, ui->lbl_6, ui->lbl_7})
         caption->setStyleSheet(QStringLiteral("color:black;"));
 

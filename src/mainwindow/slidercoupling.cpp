@@ -5,6 +5,7 @@
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
+#include "mainwindow/texts.h"
 
 #include <QDebug>
 
@@ -27,7 +28,7 @@ struct LevelMargin
 
 LevelMargin vhod1Margin(const QString &unit)
 {
-    if (unit == QStringLiteral("мА"))
+    if (unit == QString::fromUtf8(texts::milliampere))
         return {2.0, 20};
     return {0.5, 5};
 }

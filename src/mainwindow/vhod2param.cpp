@@ -7,6 +7,7 @@
 
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
+#include "mainwindow/texts.h"
 
 #include <QDebug>
 #include <QSerialPort>
@@ -38,8 +39,8 @@ void MainWindow::problem_vhod_2_param_1()
             Exchange::exchange(*serial, request, firstWaitMs, completeLength, false);
         response = result.reply;
         if (!result.isComplete() && !response.isEmpty()) {
-            qDebug() << "Timeout по адресу = " << response;
-            ui->statusBar->showMessage(QStringLiteral("Timeout по адресу = ") + response);
+            qDebug() << texts::timeoutAtAddress << response;
+            ui->statusBar->showMessage(QString::fromUtf8(texts::timeoutAtAddress) + response);
         }
         response.clear();
         Exchange::pace(*serial);

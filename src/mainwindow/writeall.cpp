@@ -10,6 +10,7 @@
 #include "mainwindow/formvalues.h"
 #include "mainwindow/linksettingsstore.h"
 #include "mainwindow/writelog.h"
+#include "mainwindow/texts.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -19,7 +20,6 @@
 
 namespace {
 
-const char noReplyText[] = "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS";
 const char networkNotice[] = "Вами были изменены сетевые настройки. Просим Вас переподлючиться к устройству";
 
 } // namespace
@@ -42,88 +42,20 @@ void MainWindow::on_btn_write_vrk_clicked()
     QStringList unconfirmed;
 
     for (const WriteStep &step : writeOrder()) {
-        bool passOver = false;
-        switch (step.skip) {
-        case WriteSkip::Never:
-            break;
-        case WriteSkip::Vhod1Unused:
-            passOver = skip_vhod1 == 1;
-            break;
-        case WriteSkip::Vhod1OrVhod2Unused:
-            passOver = skip_vhod1 == 1 || skip_vhod2 == 1;
-            break;
-        case WriteSkip::Vhod2Used:
-            passOver = vhod2_used == 1;
-            break;
-        case WriteSkip::Rs485Unused:
-            passOver = skip_rs_485 == 1;
-            break;
-        case WriteSkip::BaudRateChanged:
-            passOver = bouderate_changed == 1;
-            break;
-        case WriteSkip::AddressChanged:
-            passOver = id_ustr_changed == 1;
-            break;
-        }
-        if (passOver)
+        if (writeStepPassedOver(step))
             continue;
-
         // A radio group with no checked button has no value to send; with no input-1 type
         // checked, input 1 counts as in use.
         const std::optional<int> value = formRegisterValue(step.index, *this, groups, range_vhod1);
         if (!value)
             continue;
-
-        if (step.index == reg_vhod1_type) {
-            const int type = *value;
-            if (type == 0 || type == 5) {
-                skip_vhod1 = 1;
-                skip_rs_485 = type == 0 ? 1 : 0;
-                mosh_rs_485_ready = 0;
-                ui->chek_mosh_rs_485->setEnabled(type == 5);
-                real_time_locked = 1;
-                ui->chek_real_time_vrk->setEnabled(false);
-            } else {
-                real_time_locked = 0;
-                ui->chek_real_time_vrk->setEnabled(true);
-                mosh_rs_485_ready = 0;
-                ui->chek_mosh_rs_485->setEnabled(false);
-                skip_rs_485 = 1;
-            }
-        } else if (step.index == reg_vhod2_type && *value == 0) {
-            skip_vhod2 = 1;
-        }
-
-        const QString address = lst_addr_all.value(step.index);
-        const QString dataField = Exchange::valueField(quint16(*value));
-        if (registerInfo(step.index).kind != RegisterKind::ButtonId
-            && registerInfo(step.index).kind != RegisterKind::CheckBox)
-            qDebug() << "Пакет=======" << dataField << *value;
-
-        const QString request = Exchange::writeRequestText(ui->spin_address_device->text(), address,
-                                                           quint16(*value), &crc_hex);
-        ui->statusBar->showMessage(QStringLiteral("send: ") + request);
-        writeLog(file, writeRequestLineHead(request, address));
-
-        const Exchange::Result result = Exchange::exchange(*serial, request, ui->spin_tm->value(),
-                                                           Exchange::WriteReplyLength, false);
-        if (result.outcome == Exchange::Outcome::Nothing) {
-            QMessageBox::information(this, QStringLiteral("Ошибка"), QString::fromUtf8(noReplyText),
-                                     QMessageBox::Ok);
+        noteWrittenInputType(step.index, *value);
+        if (!writeRegister(step.index, *value, unconfirmed)) {
+            QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
+                                     QString::fromUtf8(texts::noReply), QMessageBox::Ok);
             file->close();
             return;
         }
-        if (result.isComplete()) {
-            writeLog(file, writeRequestLineValue(result.reply));
-            writeLog(file, writeReplyLine(result.reply));
-            ui->statusBar->showMessage(QStringLiteral("response: ") + result.reply);
-        } else {
-            qDebug() << "Timeout по адресу = " << result.reply;
-            writeLog(file, writeTimeoutLine(result.reply));
-            unconfirmed << address;
-        }
-        response.clear();
-        Exchange::pace(*serial);
     }
 
     // A new address or baud rate is the device's only after the operator reconnects with it.
@@ -133,7 +65,7 @@ void MainWindow::on_btn_write_vrk_clicked()
         const int newAddress = encodeWhole(ui->spin_set_id_ustr->value());
         qDebug() << "Блокировка";
         on_btn_disconn_clicked();
-        QMessageBox::information(this, QStringLiteral("Уведомление"), QString::fromUtf8(networkNotice),
+        QMessageBox::information(this, QString::fromUtf8(texts::noticeTitle), QString::fromUtf8(networkNotice),
                                  QMessageBox::Ok);
         ui->spin_address_device->setValue(newAddress);
     } else if (bouderate_changed == 1) {
@@ -141,7 +73,7 @@ void MainWindow::on_btn_write_vrk_clicked()
         const int newBaud = grp_bouderate->checkedId();
         qDebug() << "Блокировка";
         on_btn_disconn_clicked();
-        QMessageBox::information(this, QStringLiteral("Уведомление"), QString::fromUtf8(networkNotice),
+        QMessageBox::information(this, QString::fromUtf8(texts::noticeTitle), QString::fromUtf8(networkNotice),
                                  QMessageBox::Ok);
         qDebug() << "lst_baudrete~~~" << lst_baudrete.value(newBaud) << ui->cmb_baud->currentText();
         ui->cmb_baud->setCurrentIndex(newBaud);
@@ -154,7 +86,7 @@ void MainWindow::on_btn_write_vrk_clicked()
         ui->statusBar->showMessage(QStringLiteral("Запись прошла успешно."));
     } else {
         ui->statusBar->showMessage(QStringLiteral("Запись завершена с ошибками"));
-        QMessageBox::information(this, QStringLiteral("Ошибка"),
+        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                  QStringLiteral("Запись не подтверждена по адресам: ")
                                      + unconfirmed.join(QStringLiteral(", ")),
                                  QMessageBox::Ok);
@@ -163,4 +95,79 @@ void MainWindow::on_btn_write_vrk_clicked()
     // After a change of the network settings the link is closed: a read-back could only fail.
     if (!networkChanged)
         on_btn_read_vrk_clicked();
+}
+
+bool MainWindow::writeStepPassedOver(const WriteStep &step) const
+{
+    switch (step.skip) {
+    case WriteSkip::Never:
+        return false;
+    case WriteSkip::Vhod1Unused:
+        return skip_vhod1 == 1;
+    case WriteSkip::Vhod1OrVhod2Unused:
+        return skip_vhod1 == 1 || skip_vhod2 == 1;
+    case WriteSkip::Vhod2Used:
+        return vhod2_used == 1;
+    case WriteSkip::Rs485Unused:
+        return skip_rs_485 == 1;
+    case WriteSkip::BaudRateChanged:
+        return bouderate_changed == 1;
+    case WriteSkip::AddressChanged:
+        return id_ustr_changed == 1;
+    }
+    return false;
+}
+
+// The input types written so far decide which of the later registers are in use.
+void MainWindow::noteWrittenInputType(int index, int value)
+{
+    if (index == reg_vhod1_type) {
+        if (value == 0 || value == 5) {
+            skip_vhod1 = 1;
+            skip_rs_485 = value == 0 ? 1 : 0;
+            mosh_rs_485_ready = 0;
+            ui->chek_mosh_rs_485->setEnabled(value == 5);
+            real_time_locked = 1;
+            ui->chek_real_time_vrk->setEnabled(false);
+        } else {
+            real_time_locked = 0;
+            ui->chek_real_time_vrk->setEnabled(true);
+            mosh_rs_485_ready = 0;
+            ui->chek_mosh_rs_485->setEnabled(false);
+            skip_rs_485 = 1;
+        }
+    } else if (index == reg_vhod2_type && value == 0) {
+        skip_vhod2 = 1;
+    }
+}
+
+bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
+{
+    const QString address = lst_addr_all.value(index);
+    const QString dataField = Exchange::valueField(quint16(value));
+    if (registerInfo(index).kind != RegisterKind::ButtonId
+        && registerInfo(index).kind != RegisterKind::CheckBox)
+        qDebug() << "Пакет=======" << dataField << value;
+
+    const QString request = Exchange::writeRequestText(ui->spin_address_device->text(), address,
+                                                       quint16(value), &crc_hex);
+    ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + request);
+    writeLog(file, writeRequestLineHead(request, address));
+
+    const Exchange::Result result = Exchange::exchange(*serial, request, ui->spin_tm->value(),
+                                                       Exchange::WriteReplyLength, false);
+    if (result.outcome == Exchange::Outcome::Nothing)
+        return false;
+    if (result.isComplete()) {
+        writeLog(file, writeRequestLineValue(result.reply));
+        writeLog(file, writeReplyLine(result.reply));
+        ui->statusBar->showMessage(QString::fromUtf8(texts::responsePrefix) + result.reply);
+    } else {
+        qDebug() << texts::timeoutAtAddress << result.reply;
+        writeLog(file, writeTimeoutLine(result.reply));
+        unconfirmed << address;
+    }
+    response.clear();
+    Exchange::pace(*serial);
+    return true;
 }

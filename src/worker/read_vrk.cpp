@@ -1,6 +1,7 @@
 #include "read_vrk.h"
 
 #include "exchange/exchange.h"
+#include "exchange/lamps.h"
 #include "exchange/linksettings.h"
 #include "exchange/registermap.h"
 
@@ -15,24 +16,6 @@ namespace {
 
 // The worker waits this long for the first bytes of a reply, whatever the operator's time-out.
 constexpr int firstWaitMs = 300;
-
-// The lamp that each register of the pass after the output power drives (indexes 1 to 7),
-// and whether it lights on 0 (the error lamps) or on 1 (the state lamps).
-struct LampOfRegister
-{
-    const char *lamp;
-    bool errorLamp;
-};
-
-const LampOfRegister lampsOfPass[] = {
-    {"lbl_errors_any", true},
-    {"lbl_errors_chastot", true},
-    {"lbl_errors_otsut_signal", true},
-    {"lbl_errors_peregrev", true},
-    {"lbl_errors_nizkoe_napryz", true},
-    {"lbl_errors_1_vhod_zamknut", false},
-    {"lbl_errors_1_rele_on", false},
-};
 
 } // namespace
 
@@ -98,10 +81,11 @@ void read_vrk::report(int index, quint16 value)
         emit send_mess(QString::number(value * 100.0 / 1000.0, 'f', 0));
         return;
     }
-    const LampOfRegister &lamp = lampsOfPass[index - 1];
-    const bool lit = lamp.errorLamp ? value == 0 : value == 1;
+    const LampInfo *lamp = lampOfRegister(registerIndexOf(lst_addr_rs_485.value(index)));
+    if (!lamp)
+        return;
     qCDebug(lcWorker) << "LED" << value;
-    emit pix_img(QString::fromLatin1(lamp.lamp) + (lit ? "_on" : "_off"));
+    emit pix_img(lamp->message(lamp->isLit(value)));
 }
 
 void read_vrk::run()

@@ -1,0 +1,236 @@
+// A register's value onto the controls of the form: the one way decoding and import set them.
+//
+// A value is shown as it stands: a range that the form held before (the zero ranges of the
+// defaults, the start-up ranges of the sliders, the limits of an earlier read) never clips it.
+// Before a value goes into a control whose bounds depend on other registers, the control's range
+// is widened just enough to admit it (widening never changes a value, so no handler runs); the
+// bounds that the value itself gives the other controls follow.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "exchange/lamps.h"
+#include "exchange/registermap.h"
+#include "mainwindow/formvalues.h"
+#include "mainwindow/texts.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace {
+
+int truncated(double x)
+{
+    return int(x); // towards zero
+}
+
+void admit(QDoubleSpinBox *box, double value)
+{
+    if (value < box->minimum())
+        box->setMinimum(value);
+    if (value > box->maximum())
+        box->setMaximum(value);
+}
+
+void admit(QSlider *slider, int value)
+{
+    if (value < slider->minimum())
+        slider->setMinimum(value);
+    if (value > slider->maximum())
+        slider->setMaximum(value);
+}
+
+// A maximum level closer to zero than the margin leaves the minimum no room: it stays at zero
+// rather than being dragged below it, where it would have no register value.
+double notBelowZero(double x)
+{
+    return x < 0.0 ? 0.0 : x;
+}
+
+int notBelowZero(int x)
+{
+    return x < 0 ? 0 : x;
+}
+
+// The controls of one input's level pair.
+struct LevelControls
+{
+    QDoubleSpinBox *minBox;
+    QDoubleSpinBox *maxBox;
+    QSlider *minSlider;
+    QSlider *maxSlider;
+    QLabel *minUnit;
+    QLabel *maxUnit;
+};
+
+void showLevelMinimum(const LevelControls &c, double low, double range, double margin,
+                      const QString &unit)
+{
+    qDebug() << "vivod_min==" << QString::number(low, 'f', 0) << range;
+    admit(c.minBox, low);
+    c.minBox->setValue(low);
+    c.minUnit->setText(unit);
+    c.maxUnit->setText(unit);
+    const int lowSteps = truncated(oneDecimal(low) * 10);
+    c.minSlider->setMinimum(0);
+    admit(c.minSlider, lowSteps);
+    c.minSlider->setValue(lowSteps);
+    c.maxSlider->setMaximum(truncated(10 * range));
+    c.maxBox->setMinimum(low + margin);
+    c.maxBox->setMaximum(range);
+    c.maxSlider->setMinimum(truncated((oneDecimal(low) + margin) * 10));
+}
+
+void showLevelMaximum(const LevelControls &c, double high, double range, double margin,
+                      const QString &unit)
+{
+    qDebug() << "vivod_max==" << QString::number(high, 'f', 1) << range;
+    c.maxBox->setValue(high);
+    c.maxSlider->setValue(truncated(oneDecimal(high) * 10));
+    c.minUnit->setText(unit);
+    c.maxUnit->setText(unit);
+    c.minBox->setMinimum(0);
+    c.minBox->setMaximum(notBelowZero(high - margin));
+    c.minSlider->setMaximum(notBelowZero(truncated((high - margin) * 10)));
+}
+
+} // namespace
+
+void MainWindow::setRegisterControls(int index, int value)
+{
+    const RegisterInfo &info = registerInfo(index);
+    const double shown = registerControlValue(index, value, range_vhod1);
+    const QString volt = QString::fromUtf8(texts::volt);
+    const LevelControls vhod1{ui->spin_vhod1_min,   ui->spin_vhod1_max, ui->slider_vhod1_min,
+                              ui->slider_vhod1_max, ui->lbl_min_vhod1,  ui->lbl_max_vhod1};
+    const LevelControls vhod2{ui->spin_vhod2_min,   ui->spin_vhod2_max, ui->slider_vhod2_min,
+                              ui->slider_vhod2_max, ui->lbl_min_vhod2,  ui->lbl_max_vhod2};
+    const double vhod1Margin = unit_vhod1 == volt ? 0.5 : 2.0;
+    constexpr double vhod2Margin = 0.5;
+
+    switch (index) {
+    case reg_vhod1_min:
+        showLevelMinimum(vhod1, shown, range_vhod1, vhod1Margin, unit_vhod1);
+        return;
+    case reg_vhod1_max:
+        showLevelMaximum(vhod1, shown, range_vhod1, vhod1Margin, unit_vhod1);
+        return;
+    case reg_vhod2_min:
+        showLevelMinimum(vhod2, shown, vhod2FullScale, vhod2Margin, volt);
+        return;
+    case reg_vhod2_max:
+        showLevelMaximum(vhod2, shown, vhod2FullScale, vhod2Margin, volt);
+        return;
+
+    case reg_set_vrk_razgon: {
+        // The slider counts tenths of a period. When the box already holds the value, no change
+        // of the box follows to put the slider right, so it is put at its place here.
+        const double half = halfBurstPeriod(*ui->spin_set_vrk_periody);
+        qDebug() << "P" << half;
+        ui->slider_set_vrk_razgon->setMaximum(truncated(half * 10));
+        setRampMaximum(half);
+        ui->slider_set_vrk_razgon->setValue(10 * value);
+        ui->spin_set_vrk_razgon->setValue(shown);
+        return;
+    }
+
+    case reg_rs_485:
+        // The output limits that bound the setpoint come later in key order.
+        admit(ui->spin_rs_485, shown);
+        admit(ui->slider_rs_485, value);
+        ui->spin_rs_485->setValue(shown);
+        return;
+
+    case reg_parametr_out_min:
+        ui->slider_parametr_out_min->setMaximum(1000);
+        admit(ui->spin_parametr_out_min, shown);
+        ui->spin_parametr_out_min->setValue(shown);
+        ui->slider_parametr_out_max->setMinimum(value);
+        {
+            // The maximum comes next. Raising its lower bound may push up the value the box
+            // held before; its handler must not narrow the setpoint to that value.
+            const QSignalBlocker transient(ui->spin_parametr_out_max);
+            ui->spin_parametr_out_max->setMinimum(shown);
+        }
+        ui->slider_rs_485->setMinimum(value);
+        // What the limit's own handler does when its value changes; done here also when the
+        // value happens to stay, so that the setpoint's bounds never depend on what came before.
+        if (ui->rd_vhod_5->isChecked())
+            ui->spin_rs_485->setMinimum(shown);
+        vivod_min = value;
+        return;
+
+    case reg_parametr_out_max:
+        ui->slider_parametr_out_min->setMaximum(value);
+        ui->spin_parametr_out_min->setMaximum(shown);
+        admit(ui->spin_parametr_out_max, shown);
+        ui->spin_parametr_out_max->setValue(shown);
+        ui->slider_rs_485->setMaximum(value);
+        if (ui->rd_vhod_5->isChecked())
+            ui->spin_rs_485->setMaximum(shown);
+        vivod_max = value;
+        return;
+
+    default:
+        break;
+    }
+
+    switch (info.kind) {
+    case RegisterKind::ButtonId:
+        switch (info.group) {
+        case RegisterGroup::Vhod1:
+            set_checked_rdb_vhod_1(value);
+            break;
+        case RegisterGroup::Vhod2:
+            set_checked_rdb_vhod_2(value);
+            break;
+        case RegisterGroup::SetVrk:
+            set_checked_rdb_set_vrk(value);
+            checked_set_vrk_clicked(value); // the enabled states of the mode's boxes
+            break;
+        case RegisterGroup::SetVrkLin:
+            set_checked_rdb_set_vrk_lin(value);
+            break;
+        case RegisterGroup::Rele:
+            set_checked_rdb_rele(value);
+            break;
+        case RegisterGroup::Bouderate:
+            set_checked_rdb_bouderate(value);
+            break;
+        case RegisterGroup::None:
+            break;
+        }
+        return;
+
+    case RegisterKind::CheckBox:
+        if (auto *box = findChild<QCheckBox *>(QString::fromLatin1(info.control)))
+            box->setChecked(value == 1);
+        return;
+
+    case RegisterKind::Tenths:
+    case RegisterKind::Whole: {
+        // The slider counts the register's own steps; the box's handler may bound other
+        // controls (the burst period sets the ramp's maxima).
+        if (auto *slider = findChild<QSlider *>(QString::fromLatin1(info.slider)))
+            slider->setValue(value);
+        if (auto *box = findChild<QDoubleSpinBox *>(QString::fromLatin1(info.control)))
+            box->setValue(shown);
+        return;
+    }
+
+    case RegisterKind::ErrorLamp:
+    case RegisterKind::StateLamp:
+        if (const LampInfo *lamp = lampOfRegister(index)) {
+            showLamp(*this, *lamp, lamp->isLit(value));
+            qDebug() << "lamp" << info.address << value;
+        }
+        return;
+
+    default:
+        return;
+    }
+}

@@ -1,0 +1,21 @@
+#ifndef TEXTS_H
+#define TEXTS_H
+
+// Texts that the form shows from more than one place: message boxes, status lines, units.
+// UTF-8; turn them into QString with QString::fromUtf8.
+namespace texts {
+
+constexpr char errorTitle[] = "Ошибка";
+constexpr char noticeTitle[] = "Уведомление";
+constexpr char noReply[] = "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS";
+constexpr char timeoutAtAddress[] = "Timeout по адресу = ";
+constexpr char connectedTo[] = "Соединение с ";
+constexpr char connectedSuffix[] = "- установленно";
+constexpr char sentPrefix[] = "send: ";          // a request on its way, in the status bar
+constexpr char responsePrefix[] = "response: ";  // its reply
+constexpr char volt[] = "В";
+constexpr char milliampere[] = "мА";
+
+} // namespace texts
+
+#endif // TEXTS_H
