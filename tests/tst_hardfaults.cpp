@@ -5,7 +5,6 @@
 // must tell the operator where it has words for it.
 #include "dialoganswerer.h"
 #include "gauge/gaugeneedleitem.h"
-#include "lamppicture.h"
 #include "loglines.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/serialportsource.h"
@@ -13,6 +12,7 @@
 #include "operatorinput.h"
 #include "programfiles.h"
 #include "scopedappdir.h"
+#include "shownpicture.h"
 #include "vrkstandin.h"
 
 #include <QAbstractButton>
@@ -504,8 +504,10 @@ void TestHardFaults::garbageDevice()
     if (rs485)
         turnToGarbage();
     QStringList lampsBefore;
-    for (const char *lamp : lamps)
-        lampsBefore << lampPicture(w<QLabel>(lamp));
+    for (const char *lamp : lamps) {
+        lampsBefore << shownPicture(w<QLabel>(lamp));
+        QVERIFY2(!lampsBefore.last().isEmpty(), lamp);
+    }
     const QString powerBefore = w<QLabel>("lcd_tek_parametr_out")->text();
     QWidget *live = rs485 ? nullptr : liveWindow();
     QVERIFY(rs485 || live);
@@ -525,7 +527,7 @@ void TestHardFaults::garbageDevice()
                 QCOMPARE(needle->value(), 0.f);
         }
         for (int i = 0; i < int(std::size(lamps)); ++i)
-            QCOMPARE(lampPicture(w<QLabel>(lamps[i])), lampsBefore.at(i));
+            QCOMPARE(shownPicture(w<QLabel>(lamps[i])), lampsBefore.at(i));
         QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), powerBefore);
         // And the poll goes on asking: it does not stall on the garbage.
         if (m_device->frameCount() != lastCount) {
@@ -556,7 +558,7 @@ void TestHardFaults::garbageDevice()
     m_answers->clear();
     QVERIFY(click(w<QPushButton>("btn_read_vrk")));
     QCOMPARE(status(), ReadDone);
-    QCOMPARE(lampPicture(w<QLabel>("lbl_errors_any")), QStringLiteral("errors"));
+    QCOMPARE(shownPicture(w<QLabel>("lbl_errors_any")), QStringLiteral("errors"));
     QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), QStringLiteral("78"));
 }
 
