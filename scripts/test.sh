@@ -23,7 +23,7 @@ cmake --build build-asan -j"$jobs"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVRK_BUILD_FUZZ=ON \
     -DVRK_BUILD_TESTS=OFF -DVRK_BUILD_BENCH=OFF
 cmake --build build-fuzz -j"$jobs" --target fuzzers
-for fuzzer in $(find build-fuzz/tests -maxdepth 1 -type f -executable -name 'fuzz_*' | sort); do
+for fuzzer in $(find build-fuzz/tests/fuzz -maxdepth 1 -type f -executable -name 'fuzz_*' | sort); do
     log="$fuzzer.log"
     if "$fuzzer" -runs=100000 -max_len=128 -seed=1 -artifact_prefix=build-fuzz/ >"$log" 2>&1; then
         echo "$(basename "$fuzzer"): $(grep -E '^Done' "$log")"

@@ -1,4 +1,4 @@
-# Link needs of single tests beyond the common support library, and the fuzz targets.
+# Link needs of single tests beyond the common support library.
 
 find_package(PkgConfig REQUIRED)
 
@@ -28,5 +28,3 @@ endif()
 # (scripts/screenshots.sh). Not a test.
 add_executable(vrk_stage ${CMAKE_CURRENT_LIST_DIR}/stage/vrkstage.cpp)
 target_link_libraries(vrk_stage PRIVATE vrktestsupport)
-
-include(${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz.cmake OPTIONAL)

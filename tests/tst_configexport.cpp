@@ -12,11 +12,40 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 Q_DECLARE_METATYPE(ExportState)
 
 namespace {
 
 const QByteArray header = "\n# addr (hex) = val (dec)\n";
+
+// Limits the size of the files that this process writes, as a file system that fills up does:
+// a write past the limit fails with EFBIG (SIGXFSZ ignored) after the bytes up to it.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = SIG_DFL;
+    bool m_set = false;
+};
 
 // A consistent register bank whose values come back unchanged through the form: the levels of
 // 102 and 409 counts read as 1.0 / 4.0 V at 5 V, 2.0 / 8.0 V at 10 V, 4.0 / 16.0 mA at 20 mA.
@@ -190,6 +219,7 @@ private slots:
     void exportChangesNothing();
     void unsavableFile_data();
     void unsavableFile();
+    void failedWriteKeepsTheOldFile();
     void exportThenImport_data();
     void exportThenImport();
 };
@@ -505,6 +535,45 @@ QStringList importedControls(ExportBench &bench)
 }
 
 } // namespace
+
+void TestConfigExport::failedWriteKeepsTheOldFile()
+{
+    ExportBench bench;
+    QVERIFY(bench.start());
+    QVERIFY(bench.readAll(0, 0));
+    const QByteArray expected = bench.exported("fresh.txt");
+    QVERIFY(expected.size() > 128);
+
+    const QString name = bench.path("old.txt");
+    QByteArray old;
+    for (int i = 0; old.size() < 200; ++i)
+        old += QByteArray::number(i) + ' ';
+    QFile oldFile(name);
+    QVERIFY(oldFile.open(QIODevice::WriteOnly));
+    QCOMPARE(oldFile.write(old), qint64(old.size()));
+    oldFile.close();
+    const QStringList filesBefore = QDir(bench.path(".")).entryList(QDir::Files | QDir::Hidden);
+
+    // Room for 64 bytes of the new file, then none.
+    QStringList shown;
+    {
+        FileSizeLimit limit(64);
+        QVERIFY(limit.isSet());
+        shown = bench.exportTo(name);
+    }
+    QCOMPARE(shown, QStringList{QString::fromUtf8("Ошибка: Не удалось сохранить файл ") + name});
+    QCOMPARE(bench.answers().messages().last().icon, QMessageBox::Critical);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll(), old);
+    oldFile.close();
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(bench.path(".")).entryList(QDir::Files | QDir::Hidden), filesBefore);
+
+    // With room again, the same export replaces the file.
+    QCOMPARE(bench.exportTo(name), ExportBench::done());
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll(), expected);
+}
 
 void TestConfigExport::exportThenImport_data()
 {

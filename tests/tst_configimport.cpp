@@ -1,6 +1,7 @@
 #include "connectedwindow.h"
 #include "dialoganswerer.h"
 #include "exchange/configfile.h"
+#include "formtree.h"
 #include "mainwindowprobe.h"
 
 #include <QAction>
@@ -95,6 +96,17 @@ private:
     QString m_path;
 };
 
+// The text in UTF-16 as it stands, without the byte-order mark that QTextCodec puts in front.
+QByteArray utf16WithoutBom(const QString &text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes += char(bigEndian ? c.row() : c.cell());
+        bytes += char(bigEndian ? c.cell() : c.row());
+    }
+    return bytes;
+}
+
 QString refusal(const QString &key)
 {
     return QString::fromUtf8("Ошибка импорта: Не верный параметр по адресу ") + key;
@@ -118,6 +130,8 @@ private slots:
     void checkValue_data();
     void checkValue();
     void exportedFileParsesBack();
+    void registerEntry_data();
+    void registerEntry();
 
     // The import on the form.
     void initTestCase();
@@ -147,6 +161,10 @@ private slots:
     void valuesOutsideTheReadRangesStay();
     void networkSettingsAgainstTheLink_data();
     void networkSettingsAgainstTheLink();
+    void sizeLimit_data();
+    void sizeLimit();
+    void fileWithoutRegister_data();
+    void fileWithoutRegister();
 };
 
 void TestConfigImport::lines_data()
@@ -495,8 +513,10 @@ void TestConfigImport::malformedLineShiftsThePairing()
 {
     ImportBench bench;
     QVERIFY(bench.start());
-    // "0010=1" is one part: it pairs with "0030", and "2" is left over.
-    QCOMPARE(bench.importContent("0010=1\n0030 = 2\n"), QStringList());
+    // "0010=1" is one part: it pairs with "0030", and "2" is left over; no register is left.
+    const QString path = bench.writeFile(QStringLiteral("import.txt"), "0010=1\n0030 = 2\n");
+    QCOMPARE(bench.importFile(path),
+             QStringList{QString::fromUtf8("Ошибка импорта: В файле не найдено ни одного параметра: ") + path});
     QCOMPARE(bench.probe().grp_vhod1()->checkedId(), 0);
     QCOMPARE(bench.probe().grp_set_vrk()->checkedId(), 0);
 }
@@ -811,6 +831,95 @@ void TestConfigImport::networkSettingsAgainstTheLink()
              idUstrChanged == 1 ? QString::number(address) : linkAddress);
     QCOMPARE(bench.widget<QComboBox>("cmb_baud")->currentText(),
              bouderateChanged == 1 ? probe.lst_baudrete().value(baudId) : QStringLiteral("9600"));
+void TestConfigImport::registerEntry_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("a register") << QByteArray("0010 = 1\n") << true;
+    QTest::newRow("a register after unknown keys") << QByteArray("9999 = 1\n0053 = 45\n") << true;
+    QTest::newRow("a register with a bad value") << QByteArray("0050 = x\n") << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("only the header") << QByteArray("\n# addr (hex) = val (dec)\n") << false;
+    QTest::newRow("unknown keys") << QByteArray("9999 = 1\n0010x = 1\n 0010 = 1\n") << false;
+    QTest::newRow("no separator") << QByteArray("0010=1\n0030=2\n") << false;
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << utf16WithoutBom(QStringLiteral("0010 = 1\n0030 = 2\n"), false) << false;
+}
+
+void TestConfigImport::registerEntry()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, found);
+    QCOMPARE(hasRegisterEntry(parseConfigFile(content)), found);
+}
+
+void TestConfigImport::sizeLimit_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("1 MiB") << 1048576 << true;
+    QTest::newRow("1 MiB and a byte") << 1048577 << false;
+    QTest::newRow("2 MiB") << 2 * 1048576 << false;
+}
+
+void TestConfigImport::sizeLimit()
+{
+    QFETCH(int, size);
+    QFETCH(bool, read);
+
+    ImportBench bench;
+    QVERIFY(bench.start());
+    // A register line, then one comment line up to the size.
+    QByteArray content = "0030 = 2\n0053 = 45\n#";
+    content += QByteArray(size - content.size() - 1, 'x') + '\n';
+    QCOMPARE(content.size(), size);
+    const QString path = bench.writeFile(QStringLiteral("large.txt"), content);
+    const QStringList before = formSnapshot(&bench.bench().window());
+
+    const QStringList shown = bench.importFile(path);
+    if (read) {
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(bench.checkedId(bench.probe().grp_set_vrk()), 2);
+        QCOMPARE(bench.widget<QDoubleSpinBox>("spin_set_vrk_kommut")->value(), 45.0);
+    } else {
+        QCOMPARE(shown, QStringList{QString::fromUtf8("Ошибка импорта: Не удалось открыть файл ") + path});
+        QCOMPARE(bench.answers().messages().value(1).icon, QMessageBox::Critical);
+        QCOMPARE(formSnapshot(&bench.bench().window()), before);
+    }
+}
+
+void TestConfigImport::fileWithoutRegister_data()
+{
+    const QString config = QStringLiteral("\n# addr (hex) = val (dec)\n0030 = 2\n0053 = 45\n");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << utf16WithoutBom(config, false);
+    QTest::newRow("UTF-16 big-endian without a byte-order mark")
+        << utf16WithoutBom(config, true);
+    QTest::newRow("only the header and blank lines") << QByteArray("\n# addr (hex) = val (dec)\n\n  \n");
+    QTest::newRow("unknown keys") << QByteArray("9999 = 2\n0030x = 2\n");
+}
+
+void TestConfigImport::fileWithoutRegister()
+{
+    QFETCH(QByteArray, content);
+
+    ImportBench bench;
+    QVERIFY(bench.start());
+    bench.widget<QDoubleSpinBox>("spin_set_vrk_kommut")->setValue(10);
+    const QStringList before = formSnapshot(&bench.bench().window());
+    const QString path = bench.writeFile(QStringLiteral("other.txt"), content);
+
+    QCOMPARE(bench.importFile(path),
+             QStringList{QString::fromUtf8("Ошибка импорта: В файле не найдено ни одного параметра: ") + path});
+    QCOMPARE(bench.answers().messages().value(1).icon, QMessageBox::Critical);
+    QCOMPARE(formSnapshot(&bench.bench().window()), before);
+
+    // The same settings as this program writes them are taken.
+    QCOMPARE(bench.importContent("\n# addr (hex) = val (dec)\n0030 = 2\n0053 = 45\n"), QStringList());
+    QCOMPARE(bench.checkedId(bench.probe().grp_set_vrk()), 2);
+    QCOMPARE(bench.widget<QDoubleSpinBox>("spin_set_vrk_kommut")->value(), 45.0);
 }
 
 QTEST_MAIN(TestConfigImport)

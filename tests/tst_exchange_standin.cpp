@@ -313,7 +313,10 @@ void TestExchangeStandIn::clearBeforeDropsStaleBytes()
     result = exchange(*m_port, readRequestText("1", "0012"), FirstWaitMs, ReadReplyLength, true);
     QVERIFY(result.isComplete());
     QVERIFY(m_device->waitForFrames(3, 5000));
-    QThread::msleep(50); // the late bytes through the pty
+    // The two late bytes are in the port when the next exchange begins: it must clear them.
+    while (m_port->bytesAvailable() < 2 && m_port->waitForReadyRead(5000)) {
+    }
+    QCOMPARE(m_port->bytesAvailable(), qint64(2));
     m_device->setRegister(0x0013, 5);
     result = exchange(*m_port, readRequestText("1", "0013"), FirstWaitMs, ReadReplyLength, true);
     QVERIFY(result.isComplete());

@@ -4,8 +4,8 @@
 // not crash, must not hang longer than its own waits, must keep what it had already written, and
 // must tell the operator where it has words for it.
 #include "dialoganswerer.h"
+#include "formtree.h"
 #include "gauge/gaugeneedleitem.h"
-#include "lamppicture.h"
 #include "loglines.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/serialportsource.h"
@@ -13,6 +13,7 @@
 #include "operatorinput.h"
 #include "programfiles.h"
 #include "scopedappdir.h"
+#include "shownpicture.h"
 #include "vrkstandin.h"
 
 #include <QAbstractButton>
@@ -309,21 +310,7 @@ void TestHardFaults::verifyRecoveryWithNewAdapter()
 
 QStringList TestHardFaults::formSnapshot() const
 {
-    QStringList state;
-    const auto boxes = m_window->findChildren<QAbstractSpinBox *>();
-    for (const QAbstractSpinBox *box : boxes)
-        state << box->objectName() + "=" + box->text();
-    const auto buttons = m_window->findChildren<QAbstractButton *>();
-    for (const QAbstractButton *button : buttons) {
-        if (button->isCheckable())
-            state << button->objectName() + (button->isChecked() ? " on" : " off");
-    }
-    const auto widgets = m_window->findChildren<QWidget *>();
-    for (const QWidget *widget : widgets) {
-        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_"))
-            state << widget->objectName() + (widget->isEnabled() ? " enabled" : " disabled");
-    }
-    return state;
+    return ::formSnapshot(m_window.get());
 }
 
 // --- the adapter pulled out --------------------------------------------------------------------
@@ -504,8 +491,10 @@ void TestHardFaults::garbageDevice()
     if (rs485)
         turnToGarbage();
     QStringList lampsBefore;
-    for (const char *lamp : lamps)
-        lampsBefore << lampPicture(w<QLabel>(lamp));
+    for (const char *lamp : lamps) {
+        lampsBefore << shownPicture(w<QLabel>(lamp));
+        QVERIFY2(!lampsBefore.last().isEmpty(), lamp);
+    }
     const QString powerBefore = w<QLabel>("lcd_tek_parametr_out")->text();
     QWidget *live = rs485 ? nullptr : liveWindow();
     QVERIFY(rs485 || live);
@@ -525,7 +514,7 @@ void TestHardFaults::garbageDevice()
                 QCOMPARE(needle->value(), 0.f);
         }
         for (int i = 0; i < int(std::size(lamps)); ++i)
-            QCOMPARE(lampPicture(w<QLabel>(lamps[i])), lampsBefore.at(i));
+            QCOMPARE(shownPicture(w<QLabel>(lamps[i])), lampsBefore.at(i));
         QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), powerBefore);
         // And the poll goes on asking: it does not stall on the garbage.
         if (m_device->frameCount() != lastCount) {
@@ -556,7 +545,7 @@ void TestHardFaults::garbageDevice()
     m_answers->clear();
     QVERIFY(click(w<QPushButton>("btn_read_vrk")));
     QCOMPARE(status(), ReadDone);
-    QCOMPARE(lampPicture(w<QLabel>("lbl_errors_any")), QStringLiteral("errors"));
+    QCOMPARE(shownPicture(w<QLabel>("lbl_errors_any")), QStringLiteral("errors"));
     QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), QStringLiteral("78"));
 }
 
@@ -778,18 +767,25 @@ void TestHardFaults::importOfRandomMegabytes_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("validHead"); // the file starts with a real export
-    QTest::newRow("random bytes") << randomBytes(11, 4 << 20, true) << false;
-    QTest::newRow("random bytes, no line end") << randomBytes(12, 4 << 20, false) << false;
+    QTest::addColumn<QString>("refusal"); // the text of the import's error box; empty: no box
+    const QString tooLarge = QStringLiteral("Не удалось открыть файл ");
+    const QString noRegister = QStringLiteral("В файле не найдено ни одного параметра: ");
+    const QByteArray head = "\n# addr (hex) = val (dec)\n0030 = 2\n0041 = 123\n0070 = 1\n\n";
+    const int limit = 1 << 20;
+    QTest::newRow("random bytes") << randomBytes(11, 4 << 20, true) << false << tooLarge;
+    QTest::newRow("random bytes, no line end") << randomBytes(12, 4 << 20, false) << false << tooLarge;
     QTest::newRow("a real export with a random tail")
-        << QByteArray("\n# addr (hex) = val (dec)\n0030 = 2\n0041 = 123\n0070 = 1\n") + "\n"
-               + randomBytes(13, 3 << 20, true)
-        << true;
+        << head + randomBytes(13, 3 << 20, true) << true << tooLarge;
+    QTest::newRow("random bytes within the size limit") << randomBytes(14, limit, true) << false << noRegister;
+    QTest::newRow("a real export with a random tail within the size limit")
+        << head + randomBytes(15, limit - head.size(), true) << true << QString();
 }
 
 void TestHardFaults::importOfRandomMegabytes()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, validHead);
+    QFETCH(QString, refusal);
     const QString file = m_dir->filePath("random.txt");
     writeFile(file, content);
 
@@ -809,9 +805,16 @@ void TestHardFaults::importOfRandomMegabytes()
     QCOMPARE(m_answers->pendingAnswers(), 0);
     QCOMPARE(m_device->frameCount(), frames);
 
-    // Random bytes make no pair of a known key and a value: nothing applied, nothing refused.
-    QCOMPARE(m_answers->messages().size(), 1);
-    if (!validHead) {
+    // A file over the size limit is refused unread; random bytes make no pair of a known key and
+    // a value: either way nothing is applied.
+    if (refusal.isEmpty()) {
+        QCOMPARE(m_answers->messages().size(), 1);
+    } else {
+        QCOMPARE(m_answers->messages().size(), 2);
+        QCOMPARE(m_answers->messages().at(1).title, QStringLiteral("Ошибка импорта"));
+        QCOMPARE(m_answers->messages().at(1).text, refusal + file);
+    }
+    if (!validHead || !refusal.isEmpty()) {
         QCOMPARE(formSnapshot(), before);
     } else {
         QVERIFY(w<QRadioButton>("rd_set_vrk_3")->isChecked());

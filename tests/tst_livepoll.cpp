@@ -3,6 +3,7 @@
 
 #include "connectedwindow.h"
 #include "mainwindowprobe.h"
+#include "shownpicture.h"
 
 #include "gauge/gaugelabelitem.h"
 #include "gauge/gaugeneedleitem.h"
@@ -89,11 +90,6 @@ GaugeNeedleItem *needleOf(RealTimes *window, const char *box)
 QString fieldOf(RealTimes *window, const char *name)
 {
     return window->findChild<QLineEdit *>(name)->text();
-}
-
-bool showsPicture(QLabel *lamp, const QString &path)
-{
-    return lamp->pixmap(Qt::ReturnByValue).toImage() == QPixmap(path).toImage();
 }
 
 QString registerOf(const VrkStandIn::Frame &frame)
@@ -308,16 +304,16 @@ void TestLivePoll::lampsByTheRule_data()
                                     "lbl_errors_peregrev", "lbl_errors_nizkoe_napryz"};
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = errorLamps.at(i).toLatin1();
-        QTest::newRow(name + " 0") << 0x0100 + i << 0 << errorLamps.at(i) << ":/images/on.png";
-        QTest::newRow(name + " 1") << 0x0100 + i << 1 << errorLamps.at(i) << ":/images/errors.png";
-        QTest::newRow(name + " 3") << 0x0100 + i << 3 << errorLamps.at(i) << ":/images/errors.png";
+        QTest::newRow(name + " 0") << 0x0100 + i << 0 << errorLamps.at(i) << "on";
+        QTest::newRow(name + " 1") << 0x0100 + i << 1 << errorLamps.at(i) << "errors";
+        QTest::newRow(name + " 3") << 0x0100 + i << 3 << errorLamps.at(i) << "errors";
     }
-    QTest::newRow("vhod_zamknut 1") << 0x0110 << 1 << "lbl_errors_1_vhod_zamknut" << ":/images/on.png";
-    QTest::newRow("vhod_zamknut 0") << 0x0110 << 0 << "lbl_errors_1_vhod_zamknut" << ":/images/off.png";
-    QTest::newRow("vhod_zamknut 2") << 0x0110 << 2 << "lbl_errors_1_vhod_zamknut" << ":/images/off.png";
-    QTest::newRow("rele_on 1") << 0x0111 << 1 << "lbl_errors_1_rele_on" << ":/images/ready.png";
-    QTest::newRow("rele_on 0") << 0x0111 << 0 << "lbl_errors_1_rele_on" << ":/images/off.png";
-    QTest::newRow("rele_on 2") << 0x0111 << 2 << "lbl_errors_1_rele_on" << ":/images/off.png";
+    QTest::newRow("vhod_zamknut 1") << 0x0110 << 1 << "lbl_errors_1_vhod_zamknut" << "on";
+    QTest::newRow("vhod_zamknut 0") << 0x0110 << 0 << "lbl_errors_1_vhod_zamknut" << "off";
+    QTest::newRow("vhod_zamknut 2") << 0x0110 << 2 << "lbl_errors_1_vhod_zamknut" << "off";
+    QTest::newRow("rele_on 1") << 0x0111 << 1 << "lbl_errors_1_rele_on" << "ready";
+    QTest::newRow("rele_on 0") << 0x0111 << 0 << "lbl_errors_1_rele_on" << "off";
+    QTest::newRow("rele_on 2") << 0x0111 << 2 << "lbl_errors_1_rele_on" << "off";
 }
 
 void TestLivePoll::lampsByTheRule()
@@ -331,12 +327,13 @@ void TestLivePoll::lampsByTheRule()
     QVERIFY(live.start());
     // Read-all left the lamp at what the device held; the poll must change it.
     live.device().setRegister(quint16(reg), quint16(value));
-    const QString other = picture == ":/images/off.png" ? ":/images/on.png" : ":/images/off.png";
-    live.lamp(lamp)->setPixmap(QPixmap(other));
+    const QString other = picture == "off" ? "on" : "off";
+    live.lamp(lamp)->setPixmap(QPixmap(":/images/" + other + ".png"));
+    QCOMPARE(shownPicture(live.lamp(lamp)), other);
     QVERIFY(live.switchOn());
     QVERIFY(live.waitForTicks(1));
     QTest::qWait(20);
-    QVERIFY(showsPicture(live.lamp(lamp), picture));
+    QCOMPARE(shownPicture(live.lamp(lamp)), picture);
 }
 
 void TestLivePoll::tickReadsTheTenRegisters()
@@ -371,7 +368,7 @@ void TestLivePoll::skipVhod1EndsTickAtFirstCompleteReply()
     QVERIFY(window);
     QVERIFY(live.waitForTicks(1));
     QTest::qWait(20);
-    QVERIFY(showsPicture(live.lamp("lbl_errors_any"), ":/images/errors.png"));
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_any")), QStringLiteral("errors"));
 
     // Input 1 taken off the poll's display; its register does not answer, so the first complete
     // reply of a tick is the one of 0021.
@@ -389,7 +386,7 @@ void TestLivePoll::skipVhod1EndsTickAtFirstCompleteReply()
     QCOMPARE(registersOf(live.device().frames()).mid(0, 6), expected);
     QCOMPARE(fieldOf(window, "acp_vhod2"), QStringLiteral("400"));
     QCOMPARE(needleOf(window, "groupBox_2")->value(), 39.f);
-    QVERIFY(showsPicture(live.lamp("lbl_errors_any"), ":/images/errors.png"));
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_any")), QStringLiteral("errors"));
 }
 
 void TestLivePoll::skipVhod2StillRequestsButShowsNothing()
@@ -450,9 +447,9 @@ void TestLivePoll::badReplies()
     // Their values reached nothing; the good ones around them did.
     QCOMPARE(fieldOf(window, "acp_mosch"), QString());
     QCOMPARE(needleOf(window, "groupBox_3")->value(), 0.f);
-    QVERIFY(!showsPicture(live.lamp("lbl_errors_peregrev"), ":/images/errors.png"));
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_peregrev")), QStringLiteral("on"));
     QCOMPARE(fieldOf(window, "acp_vhod1"), QStringLiteral("256"));
-    QVERIFY(showsPicture(live.lamp("lbl_errors_nizkoe_napryz"), ":/images/on.png"));
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_nizkoe_napryz")), QStringLiteral("on"));
 }
 
 void TestLivePoll::silentRegisterKeepsStatusText()
@@ -467,7 +464,7 @@ void TestLivePoll::silentRegisterKeepsStatusText()
     QTest::qWait(20);
     QCOMPARE(live.bench.statusText(), QStringLiteral("marker"));
     // The registers after the silent one were still read and shown.
-    QVERIFY(showsPicture(live.lamp("lbl_errors_1_rele_on"), ":/images/ready.png"));
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_1_rele_on")), QStringLiteral("ready"));
 }
 
 void TestLivePoll::lockListInOrder()
@@ -623,17 +620,17 @@ void TestLivePoll::imgPix_data()
     const QStringList errorLamps = {"lbl_errors_any", "lbl_errors_chastot", "lbl_errors_otsut_signal",
                                     "lbl_errors_peregrev", "lbl_errors_nizkoe_napryz"};
     for (const QString &lamp : errorLamps) {
-        QTest::newRow(qPrintable(lamp + "_on")) << lamp + "_on" << lamp << ":/images/on.png";
-        QTest::newRow(qPrintable(lamp + "_off")) << lamp + "_off" << lamp << ":/images/errors.png";
+        QTest::newRow(qPrintable(lamp + "_on")) << lamp + "_on" << lamp << "on";
+        QTest::newRow(qPrintable(lamp + "_off")) << lamp + "_off" << lamp << "errors";
     }
     QTest::newRow("vhod_zamknut_on") << "lbl_errors_1_vhod_zamknut_on" << "lbl_errors_1_vhod_zamknut"
-                                     << ":/images/on.png";
+                                     << "on";
     QTest::newRow("vhod_zamknut_off") << "lbl_errors_1_vhod_zamknut_off"
-                                      << "lbl_errors_1_vhod_zamknut" << ":/images/off.png";
+                                      << "lbl_errors_1_vhod_zamknut" << "off";
     QTest::newRow("rele_on_on") << "lbl_errors_1_rele_on_on" << "lbl_errors_1_rele_on"
-                                << ":/images/ready.png";
+                                << "ready";
     QTest::newRow("rele_on_off") << "lbl_errors_1_rele_on_off" << "lbl_errors_1_rele_on"
-                                 << ":/images/off.png";
+                                 << "off";
     QTest::newRow("no ending") << "lbl_errors_peregrev" << "lbl_errors_peregrev" << "";
     QTest::newRow("capitals") << "LBL_ERRORS_PEREGREV_ON" << "lbl_errors_peregrev" << "";
     QTest::newRow("trailing blank") << "lbl_errors_any_on " << "lbl_errors_any" << "";
@@ -657,12 +654,12 @@ void TestLivePoll::imgPix()
         window.findChild<QLabel *>(name)->setPixmap(before);
 
     QVERIFY(QMetaObject::invokeMethod(&window, "img_pix", Q_ARG(QString, message)));
-    QVERIFY(showsPicture(label, picture.isEmpty() ? QStringLiteral(":/images/help.png") : picture));
+    QCOMPARE(shownPicture(label), picture.isEmpty() ? QStringLiteral("help") : picture);
     // No other lamp changes.
     for (const QString &name : allLamps) {
         if (name != lamp)
-            QVERIFY2(showsPicture(window.findChild<QLabel *>(name), ":/images/help.png"),
-                     qPrintable(name));
+            QCOMPARE(name + QStringLiteral(": ") + shownPicture(window.findChild<QLabel *>(name)),
+                     name + QStringLiteral(": help"));
     }
     setSerialPortSource({});
 }

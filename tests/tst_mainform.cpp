@@ -1,5 +1,6 @@
 #include "formtree.h"
 #include "mainwindow/appfont.h"
+#include "shownpicture.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -485,7 +486,6 @@ void TestMainForm::lamps()
     const char *captions[] = {"lbl_1", "lbl_2", "lbl_3", "lbl_4", "lbl_5", "lbl_6", "lbl_7"};
     const int tops[] = {36, 126, 219, 307, 398, 495, 590};
 
-    const QImage off = QImage(QStringLiteral(":/images/off.png"));
     for (int i = 0; i < 7; ++i) {
         auto *lamp = m_window->findChild<QLabel *>(QLatin1String(lamps[i]));
         auto *caption = m_window->findChild<QLabel *>(QLatin1String(captions[i]));
@@ -501,11 +501,8 @@ void TestMainForm::lamps()
         // The caption stands beside its lamp.
         QVERIFY(caption->geometry().top() <= lamp->geometry().center().y());
         QVERIFY(caption->geometry().bottom() >= lamp->geometry().center().y());
-        if (!off.isNull()) {
-            QVERIFY(!lamp->pixmap(Qt::ReturnByValue).isNull());
-            QCOMPARE(lamp->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32),
-                     off.convertToFormat(QImage::Format_ARGB32));
-        }
+        QVERIFY(!lamp->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(shownPicture(lamp), QStringLiteral("off"));
     }
 
     // The empty lamp texts of the retranslation leave a lamp's picture in place.
@@ -515,9 +512,6 @@ void TestMainForm::lamps()
     m_ui->retranslateUi(m_window);
     QVERIFY(!m_ui->lbl_errors_peregrev->pixmap(Qt::ReturnByValue).isNull());
     QCOMPARE(m_ui->lbl_errors_peregrev->pixmap(Qt::ReturnByValue).size(), QSize(16, 16));
-
-    if (off.isNull())
-        QSKIP("the lamp pictures are not among the resources of this build");
 }
 
 void TestMainForm::gridCells_data()

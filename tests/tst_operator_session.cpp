@@ -6,7 +6,6 @@
 #include "dialoganswerer.h"
 #include "exchange/registermap.h"
 #include "gauge/gaugeneedleitem.h"
-#include "lamppicture.h"
 #include "loglines.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/serialportsource.h"
@@ -14,6 +13,7 @@
 #include "operatorinput.h"
 #include "programfiles.h"
 #include "scopedappdir.h"
+#include "shownpicture.h"
 #include "vrkstandin.h"
 
 #include <QAction>
@@ -133,7 +133,7 @@ private:
     T *w(const char *name) const { return m_probe->widget<T>(name); }
     bool enabled(const char *name) const { return w<QWidget>(name)->isEnabled(); }
     QString status() const { return w<QStatusBar>("statusBar")->currentMessage(); }
-    QString lamp(const char *name) const { return lampPicture(w<QLabel>(name)); }
+    QString lamp(const char *name) const { return shownPicture(w<QLabel>(name)); }
     QString today() const { return QDate::currentDate().toString("dd.MM.yyyy"); }
 
     std::unique_ptr<ScopedAppDir> m_dir;

@@ -3,6 +3,7 @@
 
 #include "connectedwindow.h"
 #include "mainwindowprobe.h"
+#include "shownpicture.h"
 
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/serialportsource.h"
@@ -108,11 +109,6 @@ QString functionOf(const Frame &frame)
 QString valueOf(const Frame &frame)
 {
     return QString::fromLatin1(frame.bytes.mid(4, 2).toHex());
-}
-
-bool showsPicture(QLabel *lamp, const QString &path)
-{
-    return lamp->pixmap(Qt::ReturnByValue).toImage() == QPixmap(path).toImage();
 }
 
 // Splits the frames received since `from` into passes: each pass begins with the setpoint write.
@@ -324,12 +320,9 @@ void TestRs485Mode::outputPowerAndLamps_data()
     QTest::addColumn<QString>("closedPicture");
     QTest::addColumn<QString>("relayPicture");
 
-    QTest::newRow("523, no errors, on") << 523 << "52" << 0 << ":/images/on.png" << 1
-                                       << ":/images/on.png" << ":/images/ready.png";
-    QTest::newRow("1000, errors, off") << 1000 << "100" << 1 << ":/images/errors.png" << 0
-                                       << ":/images/off.png" << ":/images/off.png";
-    QTest::newRow("0, error code 2, state 2") << 0 << "0" << 2 << ":/images/errors.png" << 2
-                                              << ":/images/off.png" << ":/images/off.png";
+    QTest::newRow("523, no errors, on") << 523 << "52" << 0 << "on" << 1 << "on" << "ready";
+    QTest::newRow("1000, errors, off") << 1000 << "100" << 1 << "errors" << 0 << "off" << "off";
+    QTest::newRow("0, error code 2, state 2") << 0 << "0" << 2 << "errors" << 2 << "off" << "off";
 }
 
 void TestRs485Mode::outputPowerAndLamps()
@@ -356,9 +349,10 @@ void TestRs485Mode::outputPowerAndLamps()
     QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), text);
     for (const char *lamp : {"lbl_errors_any", "lbl_errors_chastot", "lbl_errors_otsut_signal",
                              "lbl_errors_peregrev", "lbl_errors_nizkoe_napryz"})
-        QVERIFY2(showsPicture(mode.label(lamp), errorPicture), lamp);
-    QVERIFY(showsPicture(mode.label("lbl_errors_1_vhod_zamknut"), closedPicture));
-    QVERIFY(showsPicture(mode.label("lbl_errors_1_rele_on"), relayPicture));
+        QCOMPARE(lamp + QStringLiteral(": ") + shownPicture(mode.label(lamp)),
+                 lamp + QStringLiteral(": ") + errorPicture);
+    QCOMPARE(shownPicture(mode.label("lbl_errors_1_vhod_zamknut")), closedPicture);
+    QCOMPARE(shownPicture(mode.label("lbl_errors_1_rele_on")), relayPicture);
 }
 
 void TestRs485Mode::setpointChangedDuringPassGoesWithNext()
@@ -405,7 +399,7 @@ void TestRs485Mode::silentDevice()
         QVERIFY2(spanUs >= 8 * 250 * 1000, qPrintable(QString::number(spanUs)));
     }
     QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QStringLiteral("-"));
-    QVERIFY(showsPicture(mode.label("lbl_errors_any"), ":/images/help.png"));
+    QCOMPARE(shownPicture(mode.label("lbl_errors_any")), QStringLiteral("help"));
 }
 
 void TestRs485Mode::portsNeverOpenTogether()

@@ -6,6 +6,7 @@
 #include "mainwindow/serialportsource.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
+#include "shownpicture.h"
 #include "vrkstandin.h"
 
 #include <QAbstractButton>
@@ -257,14 +258,10 @@ void TestSerialLink::verifyClosedLinkForm()
           "group_set_rs_485"})
         QVERIFY2(!enabled(name), name);
 
-    const QImage off = QPixmap(QStringLiteral(":/images/off.png")).toImage();
-    QVERIFY(!off.isNull());
     for (const char *name :
          {"lbl_errors_1_rele_on", "lbl_errors_any", "lbl_errors_chastot", "lbl_errors_otsut_signal",
-          "lbl_errors_peregrev", "lbl_errors_nizkoe_napryz", "lbl_errors_1_vhod_zamknut"}) {
-        const QPixmap picture = w<QLabel>(name)->pixmap(Qt::ReturnByValue);
-        QVERIFY2(picture.toImage() == off, name);
-    }
+          "lbl_errors_peregrev", "lbl_errors_nizkoe_napryz", "lbl_errors_1_vhod_zamknut"})
+        QCOMPARE(name + QStringLiteral(": ") + shownPicture(w<QLabel>(name)), name + QStringLiteral(": off"));
     for (const char *name : {"lbl_1", "lbl_2", "lbl_3", "lbl_4", "lbl_5", "lbl_6", "lbl_7"})
         QCOMPARE(w<QLabel>(name)->styleSheet(), QStringLiteral("color:black;"));
 
@@ -296,9 +293,9 @@ void TestSerialLink::disconnectResetsTheForm()
     w<QCheckBox>("chek_real_time_vrk")->setStyleSheet(QStringLiteral("color:green;"));
     w<QCheckBox>("chek_mosh_rs_485")->setChecked(true);
     const QPixmap on(QStringLiteral(":/images/on.png"));
-    QVERIFY(on.toImage() != QPixmap(QStringLiteral(":/images/off.png")).toImage());
     w<QLabel>("lbl_errors_any")->setPixmap(on);
     w<QLabel>("lbl_errors_1_rele_on")->setPixmap(on);
+    QCOMPARE(shownPicture(w<QLabel>("lbl_errors_any")), QStringLiteral("on"));
     w<QLabel>("lbl_3")->setStyleSheet(QStringLiteral("color:red;"));
     m_probe->timer_real_time()->start();
     m_probe->timer_rs_485()->start();

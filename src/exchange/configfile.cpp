@@ -95,6 +95,15 @@ void pairConfigParts(const QStringList &parts, QMap<QString, QString> &values)
         values.insert(parts.at(i), parts.at(i + 1));
 }
 
+bool hasRegisterEntry(const QMap<QString, QString> &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (registerIndexOf(it.key()) >= 0)
+            return true;
+    }
+    return false;
+}
+
 QMap<QString, QString> parseConfigFile(const QByteArray &bytes)
 {
     QMap<QString, QString> values;

@@ -63,6 +63,10 @@ QStringList configFileParts(const QStringList &lines);
 // an earlier one); an unpaired last part is ignored.
 void pairConfigParts(const QStringList &parts, QMap<QString, QString> &values);
 
+// True when at least one key is the address of a register of the file: a file without any
+// (empty, or in another encoding) holds no configuration.
+bool hasRegisterEntry(const QMap<QString, QString> &values);
+
 // configFileLines, configFileParts and pairConfigParts in one.
 QMap<QString, QString> parseConfigFile(const QByteArray &bytes);
 

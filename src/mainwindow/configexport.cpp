@@ -14,7 +14,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSaveFile>
+
+namespace {
+
+// Writes the text into a file beside the target that replaces it only once all of it is
+// written, so that a failed export leaves the old file as it was. A target that is no regular
+// file (a device) cannot be replaced by another file: it is written in place.
+bool saveConfigFile(const QString &name, const QByteArray &text)
+{
+    const QFileInfo target(name);
+    if (target.exists() && !target.isFile()) {
+        QFile out(name);
+        const bool written = out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.flush();
+        out.close();
+        return written && out.error() == QFileDevice::NoError;
+    }
+    QSaveFile out(name);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    // Flushed here: commit() takes a buffer that went out only in part for written.
+    if (out.write(text) != text.size() || !out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace
 
 void MainWindow::on_export_config_triggered()
 {
@@ -51,16 +80,8 @@ void MainWindow::on_export_config_triggered()
     const QByteArray text = configFileText(exportConfigLines(lst_addr_all, state));
 
     delete file;
-    file = new QFile(name);
-    bool saved = file->open(QIODevice::WriteOnly);
-    saved = saved && file->write(text) == text.size();
-    saved = saved && file->flush();
-    file->close();
-    saved = saved && file->error() == QFileDevice::NoError;
-    delete file;
     file = nullptr;
-
-    if (!saved) {
+    if (!saveConfigFile(name, text)) {
         QMessageBox::critical(this, QString::fromUtf8(texts::errorTitle),
                               QStringLiteral("Не удалось сохранить файл ") + name);
         return;

@@ -17,14 +17,19 @@
 
 namespace {
 
-// The whole file, or nothing when it does not exist or cannot be read.
+// An exported file takes a few hundred bytes; anything larger is no configuration file and is
+// refused before it is read.
+constexpr qint64 maxConfigFileSize = 1024 * 1024;
+
+// The whole file, or nothing when it does not exist, cannot be read or is too large.
 bool readWholeFile(const QString &name, QByteArray *content)
 {
     QFile in(name);
-    if (!in.exists() || !in.open(QIODevice::ReadOnly))
+    if (!in.exists() || !in.open(QIODevice::ReadOnly) || in.size() > maxConfigFileSize)
         return false;
-    *content = in.readAll();
-    return in.error() == QFileDevice::NoError;
+    // Bounded as well for a file that grows meanwhile or tells no size (a pipe, a device).
+    *content = in.read(maxConfigFileSize + 1);
+    return in.error() == QFileDevice::NoError && content->size() <= maxConfigFileSize;
 }
 
 } // namespace
@@ -57,6 +62,11 @@ void MainWindow::on_import_config_triggered()
     // Only this file counts: a key it lacks must not keep the value of an earlier file.
     import_values.clear();
     pairConfigParts(configFileParts(configFileLines(content)), import_values);
+    if (!hasRegisterEntry(import_values)) {
+        QMessageBox::critical(this, QStringLiteral("Ошибка импорта"),
+                              QStringLiteral("В файле не найдено ни одного параметра: ") + name);
+        return;
+    }
 
     // In key order, so that 0010 sets up the form before the values that depend on it, and the
     // burst period (0050) is in place when the ramp (0051) is judged against it.

@@ -3,12 +3,13 @@
 #include "mainwindow/daylog.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/serialportsource.h"
+#include "shownpicture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -116,10 +117,11 @@ QString ConnectedWindow::mismatches(const Expectations &expected) const
         }
         const QString want = describe(item.second);
         if (want.startsWith(QStringLiteral("pixmap:"))) {
-            auto *label = qobject_cast<QLabel *>(target);
-            const QPixmap shown = label ? label->pixmap(Qt::ReturnByValue) : QPixmap();
-            if (shown.toImage() != QPixmap(want.mid(7)).toImage())
-                differences << item.first + QStringLiteral(" is not ") + want.mid(7);
+            const QString picture = QFileInfo(want.mid(7)).completeBaseName();
+            const QString shown = shownPicture(qobject_cast<QLabel *>(target));
+            if (shown != picture)
+                differences << item.first + QStringLiteral(" shows \"") + shown + QStringLiteral("\", want ")
+                                   + want.mid(7);
             continue;
         }
         const QVariant actual = property == "enabled" ? QVariant(target->isEnabled())

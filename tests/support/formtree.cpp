@@ -1,5 +1,7 @@
 #include "formtree.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QLayout>
 #include <QWidget>
 
@@ -21,6 +23,25 @@ void collect(QObject *object, QObject *window, QList<QObject *> &out)
 }
 
 } // namespace
+
+QStringList formSnapshot(const QWidget *window)
+{
+    QStringList state;
+    const auto boxes = window->findChildren<QAbstractSpinBox *>();
+    for (const QAbstractSpinBox *box : boxes)
+        state << box->objectName() + "=" + box->text();
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    for (const QAbstractButton *button : buttons) {
+        if (button->isCheckable())
+            state << button->objectName() + (button->isChecked() ? " on" : " off");
+    }
+    const auto widgets = window->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_"))
+            state << widget->objectName() + (widget->isEnabled() ? " enabled" : " disabled");
+    }
+    return state;
+}
 
 QList<QObject *> formObjects(QObject *window)
 {
