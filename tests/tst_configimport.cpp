@@ -831,6 +831,8 @@ void TestConfigImport::networkSettingsAgainstTheLink()
              idUstrChanged == 1 ? QString::number(address) : linkAddress);
     QCOMPARE(bench.widget<QComboBox>("cmb_baud")->currentText(),
              bouderateChanged == 1 ? probe.lst_baudrete().value(baudId) : QStringLiteral("9600"));
+}
+
 void TestConfigImport::registerEntry_data()
 {
     QTest::addColumn<QByteArray>("content");
