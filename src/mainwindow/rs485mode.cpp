@@ -25,9 +25,10 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
 
     // The form, the setpoint among it, comes from the device first.
     on_btn_read_vrk_clicked();
-    // A read-all that got no answer leaves the settings area disabled, and this switch with it,
-    // until a read-all succeeds: a mode started now could never be switched off again.
-    if (!ui->group_glav->isEnabled()) {
+    // A mode may start only if this switch can end it. A read-all that got no answer leaves the
+    // settings area disabled until a read-all succeeds; one that found input 1 set to another
+    // type (by someone else) disables the RS-485 box. Either way the switch is disabled with it.
+    if (!ui->chek_mosh_rs_485->isEnabled()) {
         ui->chek_mosh_rs_485->setChecked(false);
         ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
         return;
