@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 using Behaviour = VrkStandIn::Behaviour;
 Q_DECLARE_METATYPE(VrkStandIn::Behaviour)
@@ -71,6 +74,16 @@ QList<RealTimes *> liveWindows()
             windows << window;
     }
     return windows;
+}
+
+// Resident memory of this process in kB, from /proc/self/statm; 0 where there is none.
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 GaugeNeedleItem *needleOf(RealTimes *window, const char *box)
@@ -194,6 +207,7 @@ private slots:
     void switchOffLeavesWindowAsItWas();
     void closingTheWindowEndsTheDisplay();
     void eachSwitchOnNewWindowAllFreed();
+    void manySwitchOnsLeaveOneWindow();
     void linkClosedEndsTheDisplay();
 
     void imgPix_data();
@@ -545,12 +559,12 @@ void TestLivePoll::closingTheWindowEndsTheDisplay()
     QVERIFY(window);
     QVERIFY(window->isHidden());
 
-    // Checking the box again opens a new window, and the old one stays hidden.
+    // Checking the box again opens a new window, and the old one is gone.
     RealTimes *second = live.switchOn();
     QVERIFY(second);
-    QVERIFY(second != window);
+    QVERIFY(window.isNull());
     QVERIFY(second->isVisible());
-    QVERIFY(window->isHidden());
+    QCOMPARE(liveWindows(), QList<RealTimes *>{second});
 }
 
 void TestLivePoll::eachSwitchOnNewWindowAllFreed()
@@ -565,23 +579,52 @@ void TestLivePoll::eachSwitchOnNewWindowAllFreed()
         QVERIFY(first);
         QVERIFY(live.waitForTicks(1));
         live.liveSwitch()->click();
+        // Switched off, the window stays with its last values until the next switch-on.
+        QVERIFY(first->isVisible());
+        QCOMPARE(fieldOf(first, "acp_vhod1"), QStringLiteral("111"));
 
         live.device().setRegister(0x0011, 222);
         second = live.switchOn();
         QVERIFY(second);
-        QVERIFY(second != first);
+        // The earlier window, whose values would look live but stay frozen, was closed and freed.
+        QVERIFY(first.isNull());
         QVERIFY(live.waitForTicks(1));
         QTest::qWait(20);
-        // Only the window of the last switch-on is fed.
-        QCOMPARE(fieldOf(first, "acp_vhod1"), QStringLiteral("111"));
         QCOMPARE(fieldOf(second, "acp_vhod1"), QStringLiteral("222"));
-        QVERIFY(first->isVisible());
         QVERIFY(second->isVisible());
+        QCOMPARE(liveWindows(), QList<RealTimes *>{second});
     }
-    // The main window went, and both live windows with it.
-    QVERIFY(first.isNull());
+    // The main window went, and the live window with it.
     QVERIFY(second.isNull());
     QVERIFY(liveWindows().isEmpty());
+}
+
+void TestLivePoll::manySwitchOnsLeaveOneWindow()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    QVERIFY(live.switchOn());
+    QVERIFY(live.waitForTicks(1));
+    live.liveSwitch()->click();
+    const long before = residentKb();
+
+    constexpr int cycles = 50;
+    for (int i = 0; i < cycles; ++i) {
+        QPointer<RealTimes> window = live.switchOn();
+        QVERIFY(window);
+        QCOMPARE(liveWindows(), QList<RealTimes *>{window.data()});
+        QVERIFY(live.waitForTicks(1));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        live.liveSwitch()->click();
+        QVERIFY(!live.probe().timer_real_time()->isActive());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const long after = residentKb();
+    qInfo("resident memory: %ld kB after one live on/off cycle, %ld kB after %d more (%+ld kB)",
+          before, after, cycles, after - before);
+
+    QCOMPARE(liveWindows().size(), 1);
+    QVERIFY(liveWindows().first()->isVisible());
 }
 
 void TestLivePoll::linkClosedEndsTheDisplay()

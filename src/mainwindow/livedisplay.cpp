@@ -33,8 +33,8 @@ void showPicture(QLabel *lamp, const char *picture)
     lamp->setPixmap(QPixmap(QString::fromLatin1(picture)));
 }
 
-// The main window owns every live window it opened, though each is a window of its own with no
-// parent: a keeper, a child of the main window, deletes its window when the main window goes.
+// The main window owns the live window it opened, though it is a window of its own with no
+// parent: a keeper, a child of the main window, deletes the window when the main window goes.
 const char *const keeperName = "liveWindowKeeper";
 
 class LiveWindowKeeper : public QObject
@@ -80,6 +80,8 @@ void MainWindow::on_chek_real_time_vrk_clicked()
 
     ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:green;"));
 
+    // A window left from an earlier switch-on would show frozen values that look live.
+    deleteLiveWindows();
     real_times = new RealTimes(nullptr);
     new LiveWindowKeeper(real_times, this);
     real_times->setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint
