@@ -101,6 +101,7 @@ private:
     void muteVhod2Levels();               // input-2 level boxes blocked at 0
 
     void closeLink(); // closes serial when it is open
+    void dropLink();  // the link's port is gone: closes it and resets the form for a closed link
 
     // The two halves of the link-state switch.
     void enableFormForOpenLink();
