@@ -12,6 +12,7 @@
 #include "realtimes/realtimes.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -209,6 +210,7 @@ private slots:
     void eachSwitchOnNewWindowAllFreed();
     void manySwitchOnsLeaveOneWindow();
     void linkClosedEndsTheDisplay();
+    void noImportWhileTheDisplayRuns();
 
     void imgPix_data();
     void imgPix();
@@ -655,6 +657,25 @@ void TestLivePoll::linkClosedEndsTheDisplay()
     QTRY_VERIFY_WITH_TIMEOUT(live.bench.widget<QComboBox>("cmb_com")->findText(port) >= 0, 5000);
     QVERIFY(live.bench.connectLink());
     QVERIFY(live.probe().serial()->isOpen());
+}
+
+void TestLivePoll::noImportWhileTheDisplayRuns()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    auto *import = live.bench.window().findChild<QAction *>("import_config");
+    QVERIFY(import->isEnabled());
+
+    // An import of input 1 off or in RS-485 control would disable the live switch while the
+    // display runs. The menu does not offer it meanwhile.
+    QVERIFY(live.switchOn());
+    QVERIFY(!import->isEnabled());
+    QVERIFY(live.waitForTicks(1));
+    QVERIFY(live.liveSwitch()->isEnabled());
+
+    live.liveSwitch()->click();
+    QVERIFY(!live.probe().timer_real_time()->isActive());
+    QVERIFY(import->isEnabled());
 }
 
 void TestLivePoll::imgPix_data()

@@ -94,6 +94,8 @@ void MainWindow::on_chek_real_time_vrk_clicked()
 
     for (QWidget *control : liveDisplayLockList())
         control->setEnabled(false);
+    // An import puts input 1 onto the form anew, and could disable the switch that ends it.
+    ui->import_config->setEnabled(false);
 
     timer_real_time->start();
     real_times->show();
@@ -122,6 +124,7 @@ void MainWindow::endLiveDisplay()
         ui->group_set_read_write};
     for (QWidget *control : unlocked)
         control->setEnabled(true);
+    ui->import_config->setEnabled(true);
 }
 
 void MainWindow::deleteLiveWindows()

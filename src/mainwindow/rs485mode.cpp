@@ -47,6 +47,8 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
         ui->btn_default_set};
     for (QWidget *control : locked)
         control->setEnabled(false);
+    // An import puts input 1 onto the form anew, and could disable the switch that ends the mode.
+    ui->import_config->setEnabled(false);
 }
 
 void MainWindow::endRs485Mode()
@@ -67,6 +69,7 @@ void MainWindow::endRs485Mode()
         ui->chek_real_time_vrk->setEnabled(true);
     ui->group_set_com_ports->setEnabled(true);
     ui->group_set_read_write->setEnabled(true);
+    ui->import_config->setEnabled(true);
 
     stopWorker();
 }
