@@ -148,6 +148,7 @@ private slots:
     void garbageDevice_data();
     void garbageDevice();
     void rs485ModeWithoutAnswerToItsReadAll();
+    void rs485ModeOnDeviceChangedElsewhere();
     void logsNotWritable_data();
     void logsNotWritable();
     void configNotWritable_data();
@@ -163,6 +164,7 @@ private:
     void connectLink();
     void readAllOk();
     void verifyRecoveryWithNewAdapter();
+    void verifyRs485ModeRunsAndEnds();
     void pullAdapterAfter(int frames);
     void verifyPullNoticed();
     QStringList formSnapshot() const;
@@ -581,15 +583,66 @@ void TestHardFaults::rs485ModeWithoutAnswerToItsReadAll()
 
     // Once the device answers again, a read-all gives the operator the switch back.
     m_device->clearBehaviours();
+    verifyRs485ModeRunsAndEnds();
+}
+
+void TestHardFaults::rs485ModeOnDeviceChangedElsewhere()
+{
+    m_device->setRegister(0x0010, 5);
+    openWindow();
+    connectLink();
+    readAllOk();
+    QVERIFY(enabled("chek_mosh_rs_485"));
+
+    // Someone else has set input 1 to 0-10 V by the time the operator switches the mode on.
+    m_device->setRegister(0x0010, 2);
+    const int first = m_device->frameCount();
+    auto *modeSwitch = w<QCheckBox>("chek_mosh_rs_485");
+    QVERIFY(click(modeSwitch));
+    QVERIFY(m_answers->messages().isEmpty());
+    QCOMPARE(status(), ReadDone);
+    QVERIFY(w<QRadioButton>("rd_vhod_2")->isChecked());
+
+    // The form now says the setpoint does not come over RS-485, and the switch sits in a disabled
+    // box: a mode started now could not be switched off. It does not start.
+    QVERIFY(!modeSwitch->isChecked());
+    QCOMPARE(modeSwitch->styleSheet(), QStringLiteral("color:red;"));
+    QVERIFY(!m_probe->timer_rs_485()->isActive());
+    QVERIFY(m_probe->serial()->isOpen());
+    QTest::qWait(1200); // three ticks' worth: no pass runs
+    const QVector<VrkStandIn::Frame> frames = m_device->frames();
+    QVERIFY(frames.size() > first);
+    for (int i = first; i < frames.size(); ++i)
+        QCOMPARE(LogLines::functionOf(frames.at(i)), 3); // read-all only: nothing written
+    QCOMPARE(m_device->registerValue(0x0010), quint16(2));
+
+    // The link is the operator's: both link buttons work, and so does the switch once the device
+    // is back in RS-485 control.
+    for (const char *control : {"group_set_com_ports", "btn_disconn", "group_set_read_write"})
+        QVERIFY2(enabled(control), control);
+    QVERIFY(click(w<QPushButton>("btn_disconn")));
+    QVERIFY(!m_probe->serial()->isOpen());
+    QVERIFY(enabled("btn_conn"));
+    connectLink();
+    m_device->setRegister(0x0010, 5);
+    verifyRs485ModeRunsAndEnds();
+}
+
+// A read-all lets the operator switch the mode on; its passes write the setpoint, its switch
+// stays usable all the while, and switching off gives the link back.
+void TestHardFaults::verifyRs485ModeRunsAndEnds()
+{
     m_answers->clear();
     readAllOk();
     QVERIFY(enabled("chek_mosh_rs_485"));
+    auto *modeSwitch = w<QCheckBox>("chek_mosh_rs_485");
     QVERIFY(click(modeSwitch));
     QVERIFY(modeSwitch->isChecked());
     const int readBack = m_device->frameCount();
     QTRY_VERIFY_WITH_TIMEOUT(m_device->frameCount() > readBack, Patience);
     QCOMPARE(LogLines::functionOf(m_device->frames().at(readBack)), 6);
     QCOMPARE(LogLines::registerOf(m_device->frames().at(readBack)), QStringLiteral("0060"));
+    QVERIFY(modeSwitch->isEnabled());
     QVERIFY(click(modeSwitch));
     QVERIFY(!modeSwitch->isChecked());
     QVERIFY(m_probe->serial()->isOpen());

@@ -13,10 +13,12 @@
 #include "realtimes/realtimes.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 using Behaviour = VrkStandIn::Behaviour;
 Q_DECLARE_METATYPE(VrkStandIn::Behaviour)
@@ -72,6 +76,16 @@ QList<RealTimes *> liveWindows()
             windows << window;
     }
     return windows;
+}
+
+// Resident memory of this process in kB, from /proc/self/statm; 0 where there is none.
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().simplified().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 GaugeNeedleItem *needleOf(RealTimes *window, const char *box)
@@ -190,7 +204,9 @@ private slots:
     void switchOffLeavesWindowAsItWas();
     void closingTheWindowEndsTheDisplay();
     void eachSwitchOnNewWindowAllFreed();
+    void manySwitchOnsLeaveOneWindow();
     void linkClosedEndsTheDisplay();
+    void noImportWhileTheDisplayRuns();
 
     void imgPix_data();
     void imgPix();
@@ -542,12 +558,12 @@ void TestLivePoll::closingTheWindowEndsTheDisplay()
     QVERIFY(window);
     QVERIFY(window->isHidden());
 
-    // Checking the box again opens a new window, and the old one stays hidden.
+    // Checking the box again opens a new window, and the old one is gone.
     RealTimes *second = live.switchOn();
     QVERIFY(second);
-    QVERIFY(second != window);
+    QVERIFY(window.isNull());
     QVERIFY(second->isVisible());
-    QVERIFY(window->isHidden());
+    QCOMPARE(liveWindows(), QList<RealTimes *>{second});
 }
 
 void TestLivePoll::eachSwitchOnNewWindowAllFreed()
@@ -562,23 +578,52 @@ void TestLivePoll::eachSwitchOnNewWindowAllFreed()
         QVERIFY(first);
         QVERIFY(live.waitForTicks(1));
         live.liveSwitch()->click();
+        // Switched off, the window stays with its last values until the next switch-on.
+        QVERIFY(first->isVisible());
+        QCOMPARE(fieldOf(first, "acp_vhod1"), QStringLiteral("111"));
 
         live.device().setRegister(0x0011, 222);
         second = live.switchOn();
         QVERIFY(second);
-        QVERIFY(second != first);
+        // The earlier window, whose values would look live but stay frozen, was closed and freed.
+        QVERIFY(first.isNull());
         QVERIFY(live.waitForTicks(1));
         QTest::qWait(20);
-        // Only the window of the last switch-on is fed.
-        QCOMPARE(fieldOf(first, "acp_vhod1"), QStringLiteral("111"));
         QCOMPARE(fieldOf(second, "acp_vhod1"), QStringLiteral("222"));
-        QVERIFY(first->isVisible());
         QVERIFY(second->isVisible());
+        QCOMPARE(liveWindows(), QList<RealTimes *>{second});
     }
-    // The main window went, and both live windows with it.
-    QVERIFY(first.isNull());
+    // The main window went, and the live window with it.
     QVERIFY(second.isNull());
     QVERIFY(liveWindows().isEmpty());
+}
+
+void TestLivePoll::manySwitchOnsLeaveOneWindow()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    QVERIFY(live.switchOn());
+    QVERIFY(live.waitForTicks(1));
+    live.liveSwitch()->click();
+    const long before = residentKb();
+
+    constexpr int cycles = 50;
+    for (int i = 0; i < cycles; ++i) {
+        QPointer<RealTimes> window = live.switchOn();
+        QVERIFY(window);
+        QCOMPARE(liveWindows(), QList<RealTimes *>{window.data()});
+        QVERIFY(live.waitForTicks(1));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        live.liveSwitch()->click();
+        QVERIFY(!live.probe().timer_real_time()->isActive());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const long after = residentKb();
+    qInfo("resident memory: %ld kB after one live on/off cycle, %ld kB after %d more (%+ld kB)",
+          before, after, cycles, after - before);
+
+    QCOMPARE(liveWindows().size(), 1);
+    QVERIFY(liveWindows().first()->isVisible());
 }
 
 void TestLivePoll::linkClosedEndsTheDisplay()
@@ -609,6 +654,25 @@ void TestLivePoll::linkClosedEndsTheDisplay()
     QTRY_VERIFY_WITH_TIMEOUT(live.bench.widget<QComboBox>("cmb_com")->findText(port) >= 0, 5000);
     QVERIFY(live.bench.connectLink());
     QVERIFY(live.probe().serial()->isOpen());
+}
+
+void TestLivePoll::noImportWhileTheDisplayRuns()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    auto *import = live.bench.window().findChild<QAction *>("import_config");
+    QVERIFY(import->isEnabled());
+
+    // An import of input 1 off or in RS-485 control would disable the live switch while the
+    // display runs. The menu does not offer it meanwhile.
+    QVERIFY(live.switchOn());
+    QVERIFY(!import->isEnabled());
+    QVERIFY(live.waitForTicks(1));
+    QVERIFY(live.liveSwitch()->isEnabled());
+
+    live.liveSwitch()->click();
+    QVERIFY(!live.probe().timer_real_time()->isActive());
+    QVERIFY(import->isEnabled());
 }
 
 void TestLivePoll::imgPix_data()

@@ -9,6 +9,7 @@
 #include "mainwindow/serialportsource.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -209,6 +210,7 @@ private slots:
     void switchOffBeforeFirstTick();
     void closingMainWindowStopsWorker();
     void linkClosedEndsTheMode();
+    void noImportWhileTheModeRuns();
 };
 
 void TestRs485Mode::initTestCase()
@@ -557,6 +559,27 @@ void TestRs485Mode::linkClosedEndsTheMode()
     QTRY_VERIFY_WITH_TIMEOUT(mode.bench.widget<QComboBox>("cmb_com")->findText(port) >= 0, 5000);
     QVERIFY(mode.bench.connectLink());
     QVERIFY(mode.probe().serial()->isOpen());
+}
+
+void TestRs485Mode::noImportWhileTheModeRuns()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    auto *import = mode.bench.window().findChild<QAction *>("import_config");
+    QVERIFY(import->isEnabled());
+
+    // An import would put input 1 onto the form anew, and its RS-485 box, with the switch in it,
+    // would go disabled while the mode runs. The menu does not offer it meanwhile.
+    mode.modeSwitch()->click();
+    QVERIFY(mode.modeSwitch()->isChecked());
+    QVERIFY(!import->isEnabled());
+    QVERIFY(mode.waitForPasses(1));
+    QVERIFY(mode.modeSwitch()->isEnabled());
+
+    mode.modeSwitch()->click();
+    QVERIFY(!mode.modeSwitch()->isChecked());
+    QVERIFY(mode.probe().serial()->isOpen());
+    QVERIFY(import->isEnabled());
 }
 
 QTEST_MAIN(TestRs485Mode)

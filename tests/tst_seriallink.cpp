@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 #ifndef VRK_HELP_URL
@@ -368,24 +369,27 @@ void TestSerialLink::portErrorText_data()
 {
     QTest::addColumn<QSerialPort::SerialPortError>("error");
     QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("closesLink"); // the port is gone: reading it again would only spin
 
-    QTest::newRow("NoError") << QSerialPort::NoError << false;
-    QTest::newRow("TimeoutError") << QSerialPort::TimeoutError << false;
-    QTest::newRow("DeviceNotFoundError") << QSerialPort::DeviceNotFoundError << true;
-    QTest::newRow("PermissionError") << QSerialPort::PermissionError << true;
-    QTest::newRow("OpenError") << QSerialPort::OpenError << true;
-    QTest::newRow("WriteError") << QSerialPort::WriteError << true;
-    QTest::newRow("ReadError") << QSerialPort::ReadError << true;
-    QTest::newRow("ResourceError") << QSerialPort::ResourceError << true;
-    QTest::newRow("UnsupportedOperationError") << QSerialPort::UnsupportedOperationError << true;
-    QTest::newRow("NotOpenError") << QSerialPort::NotOpenError << true;
-    QTest::newRow("UnknownError") << QSerialPort::UnknownError << true;
+    QTest::newRow("NoError") << QSerialPort::NoError << false << false;
+    QTest::newRow("TimeoutError") << QSerialPort::TimeoutError << false << false;
+    QTest::newRow("DeviceNotFoundError") << QSerialPort::DeviceNotFoundError << true << false;
+    QTest::newRow("PermissionError") << QSerialPort::PermissionError << true << false;
+    QTest::newRow("OpenError") << QSerialPort::OpenError << true << false;
+    QTest::newRow("WriteError") << QSerialPort::WriteError << true << false;
+    QTest::newRow("ReadError") << QSerialPort::ReadError << true << true;
+    QTest::newRow("ResourceError") << QSerialPort::ResourceError << true << true;
+    QTest::newRow("UnsupportedOperationError")
+        << QSerialPort::UnsupportedOperationError << true << false;
+    QTest::newRow("NotOpenError") << QSerialPort::NotOpenError << true << false;
+    QTest::newRow("UnknownError") << QSerialPort::UnknownError << true << false;
 }
 
 void TestSerialLink::portErrorText()
 {
     QFETCH(QSerialPort::SerialPortError, error);
     QFETCH(bool, shown);
+    QFETCH(bool, closesLink);
 
     clickConnect();
     const QString opened = Opened.arg(m_device->portName());
@@ -393,6 +397,14 @@ void TestSerialLink::portErrorText()
     // The port's own error signal, through the connection the connect made.
     emit m_probe->serial()->errorOccurred(error);
     QCOMPARE(status(), shown ? PortError : opened);
+    if (closesLink) {
+        verifyClosedLinkForm();
+        QCOMPARE(w<QComboBox>("cmb_com")->findText(m_device->portName()), 0);
+        clickConnect();
+        QCOMPARE(status(), opened);
+    }
+    QVERIFY(m_probe->serial()->isOpen());
+    QVERIFY(enabled("btn_read_vrk"));
 }
 
 void TestSerialLink::replyTimeoutIsNoPortError()
@@ -526,18 +538,43 @@ void TestSerialLink::portListGrows()
 
 void TestSerialLink::pulledAdapter()
 {
+    // A second adapter stays listed, so the port check leaves the link alone: only the port's own
+    // error can tell that the link's adapter is gone, while its descriptor stays open.
+    VrkStandIn spare;
+    QVERIFY(spare.start());
+    m_ports << SerialPortEntry{spare.portName(), true};
+    QTRY_VERIFY_WITH_TIMEOUT(w<QComboBox>("cmb_com")->findText(spare.portName()) >= 0, 10000);
     clickConnect();
     QVERIFY(m_probe->serial()->isOpen());
 
+    const std::clock_t cpuBefore = std::clock();
     m_device->pullAdapter();
-    QTRY_COMPARE_WITH_TIMEOUT(status(), PortError, 10000);
+    QTest::qWait(3000); // the event loop runs on with the dead port: three port checks
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    qInfo("CPU time of the process over the 3 s after the pull: %.3f s", cpuSeconds);
+    // Reading the dead port in a loop takes a whole core; an idle window next to nothing.
+    QVERIFY2(cpuSeconds < 1.5, qPrintable(QString::number(cpuSeconds)));
 
-    // The form keeps the link until the operator disconnects (the port check still lists the
-    // adapter here).
-    QVERIFY(w<QPushButton>("btn_disconn")->isEnabled());
-    QVERIFY(enabled("btn_read_vrk"));
-    QTest::qWait(1500); // a port check or two with the dead port open
+    // The link is closed at once and the form reset for a closed link; the error stays in the
+    // status bar and both adapters stay listed.
     QCOMPARE(status(), PortError);
+    verifyClosedLinkForm();
+    QStringList listed;
+    for (int i = 0; i < w<QComboBox>("cmb_com")->count(); ++i)
+        listed << w<QComboBox>("cmb_com")->itemText(i);
+    QCOMPARE(listed, (QStringList{m_device->portName(), spare.portName()}));
+
+    // The operator connects to the other adapter, and the line works.
+    selectPort(spare.portName());
+    clickConnect();
+    QVERIFY(m_probe->serial()->isOpen());
+    QCOMPARE(status(), Opened.arg(spare.portName()));
+    const Exchange::Result reply = Exchange::exchange(
+        *m_probe->serial(), Exchange::readRequestText(QStringLiteral("1"), QStringLiteral("0010")),
+        2000, Exchange::ReadReplyLength, true);
+    QVERIFY(reply.isComplete());
+    QCOMPARE(spare.frameCount(), 1);
+    QCOMPARE(status(), Opened.arg(spare.portName()));
 
     w<QPushButton>("btn_disconn")->click();
     QCOMPARE(status(), Closed);

@@ -25,8 +25,8 @@ namespace {
 // The poll waits this long for the first bytes of each reply, whatever the operator's time-out.
 constexpr int pollFirstWaitMs = 300;
 
-// The main window owns every live window it opened, though each is a window of its own with no
-// parent: a keeper, a child of the main window, deletes its window when the main window goes.
+// The main window owns the live window it opened, though it is a window of its own with no
+// parent: a keeper, a child of the main window, deletes the window when the main window goes.
 const char *const keeperName = "liveWindowKeeper";
 
 class LiveWindowKeeper : public QObject
@@ -72,6 +72,8 @@ void MainWindow::on_chek_real_time_vrk_clicked()
 
     ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:green;"));
 
+    // A window left from an earlier switch-on would show frozen values that look live.
+    deleteLiveWindows();
     real_times = new RealTimes(nullptr);
     new LiveWindowKeeper(real_times, this);
     real_times->setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint
@@ -84,6 +86,8 @@ void MainWindow::on_chek_real_time_vrk_clicked()
 
     for (QWidget *control : liveDisplayLockList())
         control->setEnabled(false);
+    // An import puts input 1 onto the form anew, and could disable the switch that ends it.
+    ui->import_config->setEnabled(false);
 
     timer_real_time->start();
     real_times->show();
@@ -112,6 +116,7 @@ void MainWindow::endLiveDisplay()
         ui->group_set_read_write};
     for (QWidget *control : unlocked)
         control->setEnabled(true);
+    ui->import_config->setEnabled(true);
 }
 
 void MainWindow::deleteLiveWindows()

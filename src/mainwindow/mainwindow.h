@@ -113,6 +113,7 @@ private:
     bool writeRegister(int index, int value, QStringList &unconfirmed);
 
     void closeLink(); // closes serial when it is open
+    void dropLink();  // the link's port is gone: closes it and resets the form for a closed link
 
     // The two halves of the link-state switch.
     void enableFormForOpenLink();

@@ -25,9 +25,10 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
 
     // The form, the setpoint among it, comes from the device first.
     on_btn_read_vrk_clicked();
-    // A read-all that got no answer leaves the settings area disabled, and this switch with it,
-    // until a read-all succeeds: a mode started now could never be switched off again.
-    if (!ui->group_glav->isEnabled()) {
+    // A mode may start only if this switch can end it. A read-all that got no answer leaves the
+    // settings area disabled until a read-all succeeds; one that found input 1 set to another
+    // type (by someone else) disables the RS-485 box. Either way the switch is disabled with it.
+    if (!ui->chek_mosh_rs_485->isEnabled()) {
         ui->chek_mosh_rs_485->setChecked(false);
         ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
         return;
@@ -46,6 +47,8 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
         ui->btn_default_set};
     for (QWidget *control : locked)
         control->setEnabled(false);
+    // An import puts input 1 onto the form anew, and could disable the switch that ends the mode.
+    ui->import_config->setEnabled(false);
 }
 
 void MainWindow::endRs485Mode()
@@ -66,6 +69,7 @@ void MainWindow::endRs485Mode()
         ui->chek_real_time_vrk->setEnabled(true);
     ui->group_set_com_ports->setEnabled(true);
     ui->group_set_read_write->setEnabled(true);
+    ui->import_config->setEnabled(true);
 
     stopWorker();
 }

@@ -16,6 +16,7 @@
 #include <QDesktopServices>
 #include <QRadioButton>
 #include <QSerialPort>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
 
@@ -30,6 +31,10 @@ void MainWindow::errorSerail(QSerialPort::SerialPortError err)
     // neither is a failure of the port.
     if (!Exchange::isPortFailure(err))
         return;
+    // The adapter has gone while its descriptor stays open: QSerialPort would go on reading
+    // nothing in a tight loop until the port is closed.
+    if (serial->isOpen() && (err == QSerialPort::ResourceError || err == QSerialPort::ReadError))
+        dropLink();
     ui->statusBar->showMessage(QStringLiteral("Не удалось открыть порт"));
 }
 
@@ -58,6 +63,20 @@ void MainWindow::closeLink()
     // a failure of the port.
     if (serial->isOpen())
         serial->close();
+}
+
+// The link's port is gone: the operator can only connect again.
+void MainWindow::dropLink()
+{
+    ui->btn_conn->setEnabled(true);
+    if (read_done == 1)
+        ui->btn_disconn->setEnabled(false);
+    {
+        // Closing a dead port may fail again; that is no news.
+        const QSignalBlocker quiet(serial);
+        closeLink();
+    }
+    enabled_disabled_component_forms_btn_connect_comport(true);
 }
 
 void MainWindow::on_btn_disconn_clicked()
@@ -196,12 +215,8 @@ void MainWindow::updateErrors()
         return;
 
     ui->statusBar->showMessage(QStringLiteral("СОМ порт не обнаружен"));
-    ui->btn_conn->setEnabled(true);
-    if (read_done == 1)
-        ui->btn_disconn->setEnabled(false);
     ui->cmb_com->clear();
-    closeLink();
-    enabled_disabled_component_forms_btn_connect_comport(true);
+    dropLink();
 }
 
 void MainWindow::on_help_triggered()
