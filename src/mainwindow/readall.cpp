@@ -24,6 +24,7 @@ const char noReplyText[] = "Ответ не получен от устройст
 void MainWindow::on_btn_read_vrk_clicked()
 {
     read_done = 1;
+    linkReadComplete = false;
     ui->statusBar->showMessage(QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте...."));
     ui->group_glav->setEnabled(false);
 
@@ -75,6 +76,7 @@ void MainWindow::on_btn_read_vrk_clicked()
     file->close();
     ui->statusBar->showMessage(QStringLiteral("Загрузка зевершена"));
     ui->group_glav->setEnabled(true);
+    linkReadComplete = true;
 }
 
 void MainWindow::read()

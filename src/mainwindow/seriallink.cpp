@@ -37,6 +37,7 @@ void MainWindow::on_btn_conn_clicked()
                                 ui->cmb_parity->currentText());
 
     if (serial->isOpen()) {
+        linkReadComplete = false;
         ui->statusBar->showMessage(QStringLiteral("Соединение с ") + ui->cmb_com->currentText()
                                    + QStringLiteral("- установленно"));
         ui->btn_disconn->setEnabled(true);
@@ -132,6 +133,7 @@ void MainWindow::resetFormForClosedLink()
 
     id_ustr_changed = 0;
     bouderate_changed = 0;
+    linkReadComplete = false;
 
     ui->export_config->setEnabled(false);
     ui->import_config->setEnabled(false);
