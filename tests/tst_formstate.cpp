@@ -338,7 +338,9 @@ void TestFormState::addressShownAsOneAtZero_data()
     QTest::newRow("1") << 1 << 1 << "1";
     QTest::newRow("2") << 2 << 2 << "2";
     QTest::newRow("99") << 99 << 99 << "99";
-    QTest::newRow("100 is out of reach") << 100 << 99 << "99";
+    QTest::newRow("100") << 100 << 100 << "100";
+    QTest::newRow("127") << 127 << 127 << "127";
+    QTest::newRow("128 is out of reach") << 128 << 127 << "127";
     QTest::newRow("below 0") << -5 << 0 << "1";
 }
 

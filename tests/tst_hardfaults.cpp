@@ -793,7 +793,7 @@ void TestHardFaults::settingsHoldGarbage()
     QVERIFY(parity->currentIndex() >= -1 && parity->currentIndex() < parity->count());
     QVERIFY(w<QSpinBox>("spin_tm")->value() >= 1000 && w<QSpinBox>("spin_tm")->value() <= 10000);
     QVERIFY(w<QSpinBox>("spin_address_device")->value() >= 0
-            && w<QSpinBox>("spin_address_device")->value() <= 99);
+            && w<QSpinBox>("spin_address_device")->value() <= 127);
     QVERIFY(m_answers->messages().isEmpty());
 
     // The operator sets the link right; read-all writes the file anew, and the next start uses it.

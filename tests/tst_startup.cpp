@@ -99,8 +99,10 @@ void TestStartup::storedLinkSettings_data()
         << QByteArray("[TIMEOUT]\nvalue=500\n") << 0 << "1200" << 0 << "even" << 0 << "1" << 1000;
     QTest::newRow("time-out 20000 becomes 10000")
         << QByteArray("[TIMEOUT]\nvalue=20000\n") << 0 << "1200" << 0 << "even" << 0 << "1" << 10000;
-    QTest::newRow("address 150 becomes 99")
-        << QByteArray("[DEVICE_ADDRESS]\nvalue=150\n") << 0 << "1200" << 0 << "even" << 99 << "99" << 1000;
+    QTest::newRow("address 127")
+        << QByteArray("[DEVICE_ADDRESS]\nvalue=127\n") << 0 << "1200" << 0 << "even" << 127 << "127" << 1000;
+    QTest::newRow("address 150 becomes 127")
+        << QByteArray("[DEVICE_ADDRESS]\nvalue=150\n") << 0 << "1200" << 0 << "even" << 127 << "127" << 1000;
     QTest::newRow("address as the text 1")
         << QByteArray("[DEVICE_ADDRESS]\nvalue=\"1\"\n") << 0 << "1200" << 0 << "even" << 1 << "1" << 1000;
     QTest::newRow("baud id one past the list")

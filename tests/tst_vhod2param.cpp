@@ -178,8 +178,9 @@ void TestVhod2Param::closedLinkSendsNothing()
 
     QCOMPARE(bench.device().frameCount(), 0);
     QCOMPARE(probe.vhod2_used(), 7);
-    // Nothing came, so no time-out text (the port's own error handler may speak of the port).
-    QVERIFY(!bench.statusText().startsWith(QLatin1String("Timeout")));
+    // Nothing is tried on a closed port, so nothing is shown, not even a failure of the port.
+    QCOMPARE(bench.statusText(), QString::fromUtf8(before));
+    QVERIFY(!probe.serial()->isOpen());
 }
 
 QTEST_MAIN(TestVhod2Param)

@@ -148,12 +148,8 @@ void TestWriteAll::writtenAndPassedOver_data()
     QTest::newRow("0-5 V, input 2 sets the maximum")
         << true << Registers{{0x0010, 1}, {0x0020, 1}, {0x0022, 102}, {0x0023, 409}}
         << QStringList{"0010", "0012", "0013", "0014", "0020", "0022", "0023", "0024"} + control + tail;
-    // Before any read-all no radio button is checked: those registers have no value and are
-    // passed over; input 1 then counts as in use.
-    QTest::newRow("nothing checked")
-        << false << Registers{}
-        << QStringList{"0012", "0013", "0014", "0022", "0023", "0024", "0041", "0042", "0050",
-                       "0051", "0052", "0053", "0062", "0063", "0060", "0080"};
+    // Before any read-all the form holds placeholders: nothing is written.
+    QTest::newRow("before any read-all") << false << Registers{} << QStringList{};
 }
 
 void TestWriteAll::writtenAndPassedOver()
@@ -167,12 +163,14 @@ void TestWriteAll::writtenAndPassedOver()
     bench.device().setRegisters(registers);
     if (readFirst)
         QVERIFY(bench.readAll());
+    DialogAnswerer answers;
 
     const WriteRun run = writeAll(bench);
     QCOMPARE(run.addresses, written);
     for (const VrkStandIn::Frame &frame : run.writes)
         QVERIFY2(frame.valid && frame.bytes.size() == 8, frame.bytes.toHex().constData());
-    QCOMPARE(run.readsAfter, 32);
+    QCOMPARE(run.readsAfter, readFirst ? 32 : 0);
+    QCOMPARE(answers.messages().size(), readFirst ? 0 : 1);
 }
 
 void TestWriteAll::encodings_data()

@@ -164,6 +164,9 @@ private:
     int vivod_min = 0;
     int vivod_max = 0;
     QMap<QString, QString> import_values;
+    // A read-all has completed on the link that is open now: until then the form holds
+    // placeholders, not the device's settings, and write-all is refused.
+    bool linkReadComplete = false;
     QThread thread_read_vrk;
     read_vrk obj_read_vrk;
 };

@@ -23,6 +23,7 @@ namespace {
 void MainWindow::on_btn_read_vrk_clicked()
 {
     read_done = 1;
+    linkReadComplete = false;
     ui->statusBar->showMessage(QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте...."));
     ui->group_glav->setEnabled(false);
 
@@ -74,6 +75,7 @@ void MainWindow::on_btn_read_vrk_clicked()
     file->close();
     ui->statusBar->showMessage(QStringLiteral("Загрузка зевершена"));
     ui->group_glav->setEnabled(true);
+    linkReadComplete = true;
 }
 
 void MainWindow::read()

@@ -29,6 +29,10 @@ void clearTwice(QSerialPort &port)
 
 void MainWindow::problem_vhod_2_param_1()
 {
+    // On a closed port every write would fail and show as a failure of the port.
+    if (!serial->isOpen())
+        return;
+
     const QString address = ui->spin_address_device->text();
 
     // One step: send, collect, report a reply that came only in part (or failed its checks),

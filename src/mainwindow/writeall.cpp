@@ -21,11 +21,21 @@
 namespace {
 
 const char networkNotice[] = "Вами были изменены сетевые настройки. Просим Вас переподлючиться к устройству";
+const char bothNetworkChanged[] =
+    "Адрес и скорость обмена устройства не изменены: их можно менять только по одному";
+const char readFirstText[] = "Перед записью выполните чтение всех регистров";
 
 } // namespace
 
 void MainWindow::on_btn_write_vrk_clicked()
 {
+    // Before a read-all on this link the form holds placeholders, not the device's settings.
+    if (!linkReadComplete) {
+        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
+                                 QString::fromUtf8(readFirstText), QMessageBox::Ok);
+        return;
+    }
+
     skip_vhod1 = 0;
     skip_vhod2 = 0;
     skip_rs_485 = 0;
@@ -58,23 +68,32 @@ void MainWindow::on_btn_write_vrk_clicked()
         }
     }
 
+    // Both changed at once: each flag passed over the other register, so neither went out, and the
+    // link stays as it is.
+    const bool bothChanged = id_ustr_changed == 1 && bouderate_changed == 1;
+    // The link follows the device only once the device has echoed the new address or baud rate.
+    // A register whose flag is set alone is never passed over, so it was sent and is either
+    // confirmed or among the unconfirmed.
+    const auto confirmed = [&](int index) { return !unconfirmed.contains(lst_addr_all.value(index)); };
+
     // A new address or baud rate is the device's only after the operator reconnects with it.
     bool networkChanged = false;
-    if (id_ustr_changed == 1) {
+    const auto closeWithNotice = [&] {
         networkChanged = true;
+        qDebug() << "Блокировка";
+        on_btn_disconn_clicked();
+        QMessageBox::information(this, QString::fromUtf8(texts::noticeTitle),
+                                 QString::fromUtf8(networkNotice), QMessageBox::Ok);
+    };
+    if (bothChanged) {
+        // Nothing of the link changes.
+    } else if (id_ustr_changed == 1 && confirmed(reg_id_ustr)) {
         const int newAddress = encodeWhole(ui->spin_set_id_ustr->value());
-        qDebug() << "Блокировка";
-        on_btn_disconn_clicked();
-        QMessageBox::information(this, QString::fromUtf8(texts::noticeTitle), QString::fromUtf8(networkNotice),
-                                 QMessageBox::Ok);
+        closeWithNotice();
         ui->spin_address_device->setValue(newAddress);
-    } else if (bouderate_changed == 1) {
-        networkChanged = true;
+    } else if (bouderate_changed == 1 && confirmed(reg_bouderate)) {
         const int newBaud = grp_bouderate->checkedId();
-        qDebug() << "Блокировка";
-        on_btn_disconn_clicked();
-        QMessageBox::information(this, QString::fromUtf8(texts::noticeTitle), QString::fromUtf8(networkNotice),
-                                 QMessageBox::Ok);
+        closeWithNotice();
         qDebug() << "lst_baudrete~~~" << lst_baudrete.value(newBaud) << ui->cmb_baud->currentText();
         ui->cmb_baud->setCurrentIndex(newBaud);
     }
@@ -82,14 +101,18 @@ void MainWindow::on_btn_write_vrk_clicked()
         storeLinkSettings(*ui);
 
     file->close();
-    if (unconfirmed.isEmpty()) {
+    if (unconfirmed.isEmpty() && !bothChanged) {
         ui->statusBar->showMessage(QStringLiteral("Запись прошла успешно."));
     } else {
         ui->statusBar->showMessage(QStringLiteral("Запись завершена с ошибками"));
-        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
-                                 QStringLiteral("Запись не подтверждена по адресам: ")
-                                     + unconfirmed.join(QStringLiteral(", ")),
-                                 QMessageBox::Ok);
+        if (bothChanged)
+            QMessageBox::information(this, QString::fromUtf8(texts::noticeTitle),
+                                     QString::fromUtf8(bothNetworkChanged), QMessageBox::Ok);
+        if (!unconfirmed.isEmpty())
+            QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
+                                     QStringLiteral("Запись не подтверждена по адресам: ")
+                                         + unconfirmed.join(QStringLiteral(", ")),
+                                     QMessageBox::Ok);
     }
 
     // After a change of the network settings the link is closed: a read-back could only fail.

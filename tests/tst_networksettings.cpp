@@ -1,0 +1,431 @@
+// Write-all and the regulator's own RS-485 address and baud rate, against the stand-in: the link
+// follows a change only when the regulator confirmed it, the two are never changed together, and
+// nothing is written before the form holds the regulator's settings. After each write the test
+// looks at the regulator's registers, the link the program will use, "settings.ini" and the boxes,
+// then reconnects as the operator was told and reads the regulator back.
+#include "connectedwindow.h"
+#include "dialoganswerer.h"
+#include "exchange/request.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindowprobe.h"
+#include "operatorinput.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDate>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QtTest>
+
+using Behaviour = VrkStandIn::Behaviour;
+
+// How a setting reaches the form before write-all.
+enum class Way {
+    Unchanged,
+    Widgets,  // the operator's mouse and keyboard on the form
+    Imported, // a configuration file imported through "Файл" → "Импорт конфигурации"
+};
+
+Q_DECLARE_METATYPE(Behaviour)
+Q_DECLARE_METATYPE(Way)
+
+namespace {
+
+const char networkNotice[] = "Вами были изменены сетевые настройки. Просим Вас переподлючиться к устройству";
+const char bothChangedText[] = "Адрес и скорость обмена устройства не изменены: их можно менять только по одному";
+const char readFirstText[] = "Перед записью выполните чтение всех регистров";
+const char noReplyText[] = "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS";
+const QString WriteDone = QStringLiteral("Запись прошла успешно.");
+const QString WriteFailed = QStringLiteral("Запись завершена с ошибками");
+const QString ReadStart = QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте....");
+const QString ReadDone = QStringLiteral("Загрузка зевершена");
+
+// 0-10 V on input 1, input 2 without a role, device id 1 at 9600 baud: write-all sends these
+// registers before the regulator's address and baud rate.
+const QMap<quint16, quint16> plant = {{0x0010, 2}, {0x0020, 0}, {0x0063, 900}, {0x0080, 1}, {0x0081, 3}};
+const QStringList plantWrites = {"0010", "0012", "0013", "0014", "0020", "0030", "0040", "0041",
+                                 "0042", "0050", "0051", "0052", "0053", "0062", "0063", "0070"};
+
+// The link the bench connects with.
+const QString startAddress = QStringLiteral("1");
+const QString startBaud = QStringLiteral("115200");
+
+QString box(const QString &title, const QString &text)
+{
+    return title + QStringLiteral(": ") + text;
+}
+
+QString box(const char *title, const char *text)
+{
+    return box(QString::fromUtf8(title), QString::fromUtf8(text));
+}
+
+// A refusal: the regulator keeps its value, whatever it answers.
+Behaviour refused(Behaviour behaviour)
+{
+    behaviour.applyWrite = false;
+    return behaviour;
+}
+
+// A connected window whose regulator, like the real one, answers at its new id from the frame
+// after a stored write of 0080 on. The window is shown, so that the operator's input reaches it.
+class NetworkBench
+{
+public:
+    bool start()
+    {
+        if (!m_bench.start(startBaud))
+            return false;
+        VrkStandIn &device = m_bench.device();
+        device.setRegisters(plant);
+        device.setWriteHook([&device](quint16 address, quint16 value) {
+            if (address == 0x0080)
+                device.setDeviceId(quint8(value));
+        });
+        m_bench.window().show();
+        return QTest::qWaitForWindowExposed(&m_bench.window());
+    }
+
+    ConnectedWindow &bench() { return m_bench; }
+    VrkStandIn &device() { return m_bench.device(); }
+    DialogAnswerer &answers() { return m_answers; }
+
+    // The texts of the boxes shown since the last clear, as "title: text".
+    QStringList boxes() const
+    {
+        QStringList texts;
+        for (const DialogAnswerer::Message &message : m_answers.messages())
+            texts << box(message.title, message.text);
+        return texts;
+    }
+
+    bool changeAddress(int address)
+    {
+        return OperatorInput::type(m_bench.widget<QDoubleSpinBox>(QStringLiteral("spin_set_id_ustr")),
+                                   double(address));
+    }
+
+    bool changeBaud(int id)
+    {
+        return OperatorInput::click(
+            m_bench.widget<QRadioButton>(QStringLiteral("rd_set_bauderate_%1").arg(id + 1)));
+    }
+
+    // Imports a configuration file with these lines, answering the confirmation and the dialog.
+    bool importLines(const QStringList &lines)
+    {
+        const QString path = m_bench.appDir().filePath(QStringLiteral("network.txt"));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        out.write("\n# addr (hex) = val (dec)\n" + lines.join(QLatin1Char('\n')).toUtf8() + "\n");
+        out.close();
+        m_answers.clear();
+        m_answers.expectMessageBox(QMessageBox::Ok);
+        m_answers.expectFileDialog(path);
+        m_bench.window().findChild<QAction *>(QStringLiteral("import_config"))->trigger();
+        // The confirmation only: a refused value would add its own box.
+        return m_answers.messages().size() == 1 && m_answers.pendingAnswers() == 0;
+    }
+
+    QString linkAddress() const
+    {
+        return m_bench.widget<QSpinBox>(QStringLiteral("spin_address_device"))->text();
+    }
+    QString linkBaud() const { return m_bench.widget<QComboBox>(QStringLiteral("cmb_baud"))->currentText(); }
+    bool linkOpen() const { return m_bench.widget(QStringLiteral("btn_disconn"))->isEnabled(); }
+
+    QString storedSetting(const QString &key)
+    {
+        QSettings settings(m_bench.appDir().filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        return settings.value(key).toString();
+    }
+
+private:
+    ConnectedWindow m_bench;
+    DialogAnswerer m_answers;
+};
+
+// The last status text of write-all itself: the one before the read-back started, or the last
+// one when none followed.
+QString writeAllEnd(const QSignalSpy &status)
+{
+    QString last;
+    for (const QList<QVariant> &message : status) {
+        if (message.value(0).toString() == ReadStart)
+            break;
+        last = message.value(0).toString();
+    }
+    return last;
+}
+
+} // namespace
+
+class TestNetworkSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void networkRegisters_data();
+    void networkRegisters();
+    void writeNeedsReadAll_data();
+    void writeNeedsReadAll();
+};
+
+void TestNetworkSettings::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    MainWindowProbe::silenceUnmatchedSlotWarning();
+    QLoggingCategory::setFilterRules(QStringLiteral("vrk.exchange.debug=false\ndefault.debug=false"));
+}
+
+void TestNetworkSettings::networkRegisters_data()
+{
+    QTest::addColumn<Way>("addressWay");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<Way>("baudWay");
+    QTest::addColumn<int>("baudId");            // of grp_bouderate: 0 1200 ... 3 9600
+    QTest::addColumn<Behaviour>("answer");      // to the write of 0080 or 0081
+    QTest::addColumn<QStringList>("network");   // of 0080 and 0081, what write-all sent
+    QTest::addColumn<QString>("writeEnd");      // write-all's last status text
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("readBack");
+    QTest::addColumn<int>("device0080");        // the regulator's registers after the write
+    QTest::addColumn<int>("device0081");
+    QTest::addColumn<QString>("linkAddress");   // the link write-all leaves for the next connect
+    QTest::addColumn<QString>("linkBaud");
+
+    const Way none = Way::Unchanged;
+    const Way widgets = Way::Widgets;
+    const Behaviour ok = Behaviour::normal();
+    const QString notice = box("Уведомление", networkNotice);
+    const QString unconfirmed = QStringLiteral("Ошибка: Запись не подтверждена по адресам: ");
+    const QString silentAt0080 =
+        QStringLiteral("send: ") + Exchange::writeRequestText(startAddress, QStringLiteral("0080"), 5);
+
+    // Confirmed: the link follows the regulator, and the operator is told to reconnect.
+    QTest::newRow("0080 = 5 through the widgets")
+        << widgets << 5 << none << -1 << ok << QStringList{"0080"} << WriteDone << QStringList{notice}
+        << false << 5 << 3 << "5" << startBaud;
+    QTest::newRow("0080 = 100 through the widgets")
+        << widgets << 100 << none << -1 << ok << QStringList{"0080"} << WriteDone << QStringList{notice}
+        << false << 100 << 3 << "100" << startBaud;
+    QTest::newRow("0080 = 127 through the widgets")
+        << widgets << 127 << none << -1 << ok << QStringList{"0080"} << WriteDone << QStringList{notice}
+        << false << 127 << 3 << "127" << startBaud;
+    QTest::newRow("0081 = 2400 through the widgets")
+        << none << 0 << widgets << 1 << ok << QStringList{"0081"} << WriteDone << QStringList{notice}
+        << false << 1 << 1 << startAddress << "2400";
+
+    // Not confirmed: nothing of the link changes, and the registers are read back as usual.
+    QTest::newRow("0080 refused with an exception")
+        << widgets << 5 << none << -1 << refused(Behaviour::exception(0x02)) << QStringList{"0080"}
+        << WriteFailed << QStringList{unconfirmed + "0080"} << true << 1 << 3 << startAddress << startBaud;
+    QTest::newRow("0080 with part of its echo")
+        << widgets << 5 << none << -1 << refused(Behaviour::partial(5)) << QStringList{"0080"}
+        << WriteFailed << QStringList{unconfirmed + "0080"} << true << 1 << 3 << startAddress << startBaud;
+    QTest::newRow("0081 refused with an exception")
+        << none << 0 << widgets << 1 << refused(Behaviour::exception(0x03)) << QStringList{"0081"}
+        << WriteFailed << QStringList{unconfirmed + "0081"} << true << 1 << 3 << startAddress << startBaud;
+    QTest::newRow("0081 echoed by another device")
+        << none << 0 << widgets << 1 << refused(Behaviour::otherAddress()) << QStringList{"0081"}
+        << WriteFailed << QStringList{unconfirmed + "0081"} << true << 1 << 3 << startAddress << startBaud;
+    // No echo at all ends write-all there, before any change of the link and with no read-back.
+    QTest::newRow("0080 without an echo")
+        << widgets << 5 << none << -1 << refused(Behaviour::silence()) << QStringList{"0080"}
+        << silentAt0080 << QStringList{box("Ошибка", noReplyText)} << false << 1 << 3 << startAddress
+        << startBaud;
+
+    // Both at once (the form allows one at a time; an import gets past it): neither is written.
+    QTest::newRow("0081 through the widgets, then 0080 imported")
+        << Way::Imported << 5 << widgets << 1 << ok << QStringList{} << WriteFailed
+        << QStringList{box("Уведомление", bothChangedText)} << true << 1 << 3 << startAddress << startBaud;
+}
+
+void TestNetworkSettings::networkRegisters()
+{
+    QFETCH(Way, addressWay);
+    QFETCH(int, address);
+    QFETCH(Way, baudWay);
+    QFETCH(int, baudId);
+    QFETCH(Behaviour, answer);
+    QFETCH(QStringList, network);
+    QFETCH(QString, writeEnd);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, readBack);
+    QFETCH(int, device0080);
+    QFETCH(int, device0081);
+    QFETCH(QString, linkAddress);
+    QFETCH(QString, linkBaud);
+
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    QVERIFY(bench.bench().readAll());
+
+    // The operator's own changes first, then one file with what is imported.
+    if (baudWay == Way::Widgets)
+        QVERIFY(bench.changeBaud(baudId));
+    if (addressWay == Way::Widgets)
+        QVERIFY(bench.changeAddress(address));
+    QStringList imported;
+    if (addressWay == Way::Imported)
+        imported << QStringLiteral("0080 = %1").arg(address);
+    if (baudWay == Way::Imported)
+        imported << QStringLiteral("0081 = %1").arg(baudId);
+    if (!imported.isEmpty())
+        QVERIFY(bench.importLines(imported));
+
+    // The regulator answers the writes before its address and baud rate as usual.
+    for (int i = 0; i < plantWrites.size(); ++i)
+        bench.device().queueBehaviour(Behaviour::normal());
+    bench.device().queueBehaviour(answer);
+    if (answer.silent)
+        bench.bench().setReplyTimeout(1000);
+    bench.answers().clear();
+    bench.device().clearFrames();
+    QSignalSpy status(bench.bench().window().statusBar(), &QStatusBar::messageChanged);
+
+    bench.bench().click(QStringLiteral("btn_write_vrk"));
+
+    // The other registers went out as usual, then what the change allows.
+    QCOMPARE(bench.bench().writtenAddresses(), plantWrites + network);
+    QCOMPARE(writeAllEnd(status), writeEnd);
+    QCOMPARE(bench.boxes(), boxes);
+    QCOMPARE(int(bench.device().registerValue(0x0080)), device0080);
+    QCOMPARE(int(bench.device().registerValue(0x0081)), device0081);
+
+    const bool follows = linkAddress != startAddress || linkBaud != startBaud;
+    QCOMPARE(bench.linkOpen(), !follows);
+    QCOMPARE(bench.linkAddress(), linkAddress);
+    QCOMPARE(bench.linkBaud(), linkBaud);
+    QCOMPARE(bench.storedSetting(QStringLiteral("DEVICE_ADDRESS/value")), linkAddress);
+    QCOMPARE(bench.storedSetting(QStringLiteral("BAUDRATE/value")), linkBaud);
+    QCOMPARE(bench.bench().framesWithFunction(0x03).size(), readBack ? 32 : 0);
+    if (readBack)
+        QCOMPARE(bench.bench().statusText(), ReadDone);
+
+    // As the operator was told: reconnect where the link was closed, then read the regulator.
+    bench.answers().clear();
+    if (follows)
+        QVERIFY(bench.bench().connectLink(linkBaud));
+    bench.device().clearFrames();
+    QVERIFY(bench.bench().readAll());
+    QCOMPARE(bench.boxes(), QStringList());
+    const auto reads = bench.bench().framesWithFunction(0x03);
+    QCOMPARE(reads.size(), 32);
+    for (const VrkStandIn::Frame &frame : reads)
+        QCOMPARE(int(quint8(frame.bytes.at(0))), linkAddress.toInt());
+    QCOMPARE(bench.bench().widget<QDoubleSpinBox>(QStringLiteral("spin_set_id_ustr"))->value(),
+             double(device0080));
+    MainWindowProbe probe(bench.bench().window());
+    QCOMPARE(probe.grp_bouderate()->checkedId(), device0081);
+    QCOMPARE(bench.linkAddress(), linkAddress);
+    QCOMPARE(bench.storedSetting(QStringLiteral("DEVICE_ADDRESS/value")), linkAddress);
+    QCOMPARE(bench.storedSetting(QStringLiteral("BAUDRATE/value")), linkBaud);
+
+    // The next start of the program offers the same link.
+    MainWindow next;
+    QCOMPARE(next.findChild<QSpinBox *>(QStringLiteral("spin_address_device"))->text(), linkAddress);
+    QCOMPARE(next.findChild<QComboBox *>(QStringLiteral("cmb_baud"))->currentText(), linkBaud);
+}
+
+namespace {
+
+// What comes before the write-all that must be refused.
+enum class Before {
+    Connect,             // the link just opened
+    ReadAllThenReconnect, // a read-all, then the link closed and opened again
+    SilentReadAll,       // a read-all that got no answer
+    NetworkNotice,       // a new address written, the notice, and the operator reconnected
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Before)
+
+void TestNetworkSettings::writeNeedsReadAll_data()
+{
+    QTest::addColumn<Before>("before");
+    QTest::newRow("just connected") << Before::Connect;
+    QTest::newRow("reconnected after a read-all") << Before::ReadAllThenReconnect;
+    QTest::newRow("after a read-all without an answer") << Before::SilentReadAll;
+    QTest::newRow("reconnected after the network notice") << Before::NetworkNotice;
+}
+
+void TestNetworkSettings::writeNeedsReadAll()
+{
+    QFETCH(Before, before);
+
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    switch (before) {
+    case Before::Connect:
+        break;
+    case Before::ReadAllThenReconnect:
+        QVERIFY(window.readAll());
+        window.disconnectLink();
+        QVERIFY(window.connectLink(startBaud));
+        break;
+    case Before::SilentReadAll:
+        bench.device().setDefaultBehaviour(Behaviour::silence());
+        window.setReplyTimeout(1000);
+        QVERIFY(!window.readAll());
+        bench.device().clearBehaviours();
+        break;
+    case Before::NetworkNotice:
+        QVERIFY(window.readAll());
+        QVERIFY(bench.changeAddress(7));
+        window.click(QStringLiteral("btn_write_vrk"));
+        QCOMPARE(bench.boxes(), QStringList{box("Уведомление", networkNotice)});
+        QCOMPARE(bench.device().deviceId(), quint8(7));
+        QVERIFY(window.connectLink(startBaud));
+        break;
+    }
+
+    QMap<quint16, quint16> registers;
+    for (quint16 address : VrkStandIn::registerAddresses())
+        registers.insert(address, bench.device().registerValue(address));
+    const QString todaysLog = QStringLiteral("LOGS/%1/%1-WRITE.txt")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    const QByteArray logBefore = window.fileContent(todaysLog);
+    const QString statusBefore = window.statusText();
+    bench.answers().clear();
+    bench.device().clearFrames();
+
+    window.click(QStringLiteral("btn_write_vrk"));
+
+    // Refused: nothing sent, nothing logged, nothing of the link touched.
+    QCOMPARE(bench.boxes(), QStringList{box("Ошибка", readFirstText)});
+    QCOMPARE(bench.device().frameCount(), 0);
+    for (auto it = registers.cbegin(); it != registers.cend(); ++it)
+        QCOMPARE(bench.device().registerValue(it.key()), it.value());
+    QCOMPARE(window.fileContent(todaysLog), logBefore);
+    QCOMPARE(window.statusText(), statusBefore);
+    QVERIFY(bench.linkOpen());
+
+    // Once the regulator has been read on this link, write-all goes ahead.
+    QVERIFY(window.readAll());
+    bench.answers().clear();
+    bench.device().clearFrames();
+    QSignalSpy status(window.window().statusBar(), &QStatusBar::messageChanged);
+    window.click(QStringLiteral("btn_write_vrk"));
+    QCOMPARE(bench.boxes(), QStringList());
+    const QStringList network = {"0080", "0081"};
+    QCOMPARE(window.writtenAddresses(), plantWrites + network);
+    QCOMPARE(writeAllEnd(status), WriteDone);
+    QCOMPARE(window.statusText(), ReadDone);
+}
+
+QTEST_MAIN(TestNetworkSettings)
+#include "tst_networksettings.moc"
