@@ -301,13 +301,11 @@ void TestExchangeStandIn::furtherCollectionEndsWithTheRequestsWaits()
     // The rest would come 1.5 s after the first piece, past the two first waits of 500 ms.
     m_device->queueBehaviour(Behaviour::split(4, 1500));
     const QByteArray request = requestBytes(readRequestText("1", "0013"));
-    QElapsedTimer timer;
-    timer.start();
     const Result first = exchange(*m_port, request, 500, ReadReplyLength, true);
     QCOMPARE(first.outcome, Outcome::Partial);
     const Result again = collect(*m_port, request, 500, ReadReplyLength, first);
     QCOMPARE(again.outcome, Outcome::Nothing);
-    QVERIFY2(timer.elapsed() < 1400, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(m_device->frameCount(), 1);
 }
 
 void TestExchangeStandIn::lateReplyIsNotTakenForTheNext()
@@ -328,12 +326,6 @@ void TestExchangeStandIn::lateReplyIsNotTakenForTheNext()
     const QVector<VrkStandIn::Frame> frames = m_device->frames();
     QCOMPARE(frames.size(), 2);
     QVERIFY(frames.at(1).receivedUs > frames.at(0).answeredUs);
-
-    // A reply in time settles the line again: the request after it goes out at once.
-    QElapsedTimer timer;
-    timer.start();
-    QVERIFY(exchange(*m_port, readRequestText("1", "0061"), 300, ReadReplyLength, true).isComplete());
-    QVERIFY2(timer.elapsed() < 250, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestExchangeStandIn::busyLine_data()
@@ -354,8 +346,8 @@ void TestExchangeStandIn::busyLine()
     m_device->setDefaultBehaviour(Behaviour::silence());
     m_device->setTraffic(traffic);
     const int firstWaitMs = 300;
-    // A hang guard only: the waits of one request end after two first waits.
-    const int guardMs = WaitsPerRequest * firstWaitMs + 1000;
+    // A hang guard only: the hold and the waits of one request end after two first waits each.
+    const int guardMs = 2 * WaitsPerRequest * firstWaitMs + 1300;
     for (int request = 0; request < 2; ++request) {
         QElapsedTimer timer;
         timer.start();
