@@ -298,8 +298,11 @@ void TestExchangeStandIn::partialThenFurtherCollection()
 
 void TestExchangeStandIn::furtherCollectionEndsWithTheRequestsWaits()
 {
-    // The rest would come 1.5 s after the first piece, past the two first waits of 500 ms.
-    m_device->queueBehaviour(Behaviour::split(4, 1500));
+    // The first piece comes 400 ms after the request, the rest 800 ms later: within one first
+    // wait of 500 ms after the partial reply, but past the two first waits after the request.
+    Behaviour late = Behaviour::split(4, 800);
+    late.delayMs = 400;
+    m_device->queueBehaviour(late);
     const QByteArray request = requestBytes(readRequestText("1", "0013"));
     const Result first = exchange(*m_port, request, 500, ReadReplyLength, true);
     QCOMPARE(first.outcome, Outcome::Partial);
