@@ -68,6 +68,8 @@ private slots:
     void completeReplyEndsAfterOneFollowUp();
     void furtherWaitJoinsWithoutResend();
     void endlessNoiseEndsTheCollection();
+    void waitsEndAtTheirBound_data();
+    void waitsEndAtTheirBound();
 };
 
 void TestExchange::crc_data()
@@ -449,6 +451,53 @@ void TestExchange::endlessNoiseEndsTheCollection()
     QCOMPARE(result.outcome, Outcome::Partial);
     QVERIFY(result.bytes.size() > MaxReplyBytes);
     QVERIFY(result.bytes.size() < MaxReplyBytes + 8);
+}
+
+void TestExchange::waitsEndAtTheirBound_data()
+{
+    QTest::addColumn<QVector<int>>("times");
+    QTest::addColumn<QVector<QByteArray>>("pieces");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<int>("received"); // bytes taken
+
+    const QByteArray reply = readReply(1, 42);
+    const QByteArray foreign = hex("020300610001d5e7");
+    // Another master's request every 100 ms, for ever: each first wait finds one.
+    QVector<int> every100;
+    QVector<QByteArray> frames;
+    for (int t = 50; t < 20000; t += 100) {
+        every100 << t;
+        frames << foreign;
+    }
+    QTest::newRow("second master") << every100 << frames << Outcome::Partial << 6 * 8;
+    QTest::newRow("reply in pieces within the bound")
+        << QVector<int>{100, 400} << QVector<QByteArray>{reply.left(3), reply.mid(3)}
+        << Outcome::Complete << 7;
+    QTest::newRow("rest after the bound")
+        << QVector<int>{100, 700} << QVector<QByteArray>{reply.left(3), reply.mid(3)}
+        << Outcome::Partial << 3;
+    QTest::newRow("reply after the first wait")
+        << QVector<int>{650} << QVector<QByteArray>{reply} << Outcome::Nothing << 0;
+}
+
+void TestExchange::waitsEndAtTheirBound()
+{
+    QFETCH(QVector<int>, times);
+    QFETCH(QVector<QByteArray>, pieces);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, received);
+
+    // First waits of 300 ms, bounded at 600 ms after the request.
+    ScriptedLine line;
+    for (int i = 0; i < pieces.size(); ++i)
+        line.arrive(times.at(i), pieces.at(i));
+    const Result result = collectReply(line, requestBytes(readRequestText("1", "0010")), 300,
+                                       ReadReplyLength, 600);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.bytes.size(), received);
+    QVERIFY2(line.nowMs() <= 600, qPrintable(QString::number(line.nowMs())));
+    for (const ScriptedLine::Wait &wait : line.waits())
+        QVERIFY(wait.ms <= 300);
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

@@ -13,6 +13,7 @@ using namespace Exchange;
 using Behaviour = VrkStandIn::Behaviour;
 
 Q_DECLARE_METATYPE(VrkStandIn::Behaviour)
+Q_DECLARE_METATYPE(VrkStandIn::Traffic)
 
 namespace {
 
@@ -56,6 +57,10 @@ private slots:
     void writeRefused();
     void delayedReply();
     void partialThenFurtherCollection();
+    void furtherCollectionEndsWithTheRequestsWaits();
+    void lateReplyIsNotTakenForTheNext();
+    void busyLine_data();
+    void busyLine();
     void clearBeforeDropsStaleBytes();
     void pacedAt9600();
     void workerThreadOnItsOwnPort();
@@ -274,20 +279,93 @@ void TestExchangeStandIn::delayedReply()
 void TestExchangeStandIn::partialThenFurtherCollection()
 {
     // The rest comes after the first wait ran out: partial, and the further collection for the
-    // same request (nothing sent again) gets the rest on its own.
+    // same request (nothing sent again) gets the rest on its own, within the waits the request
+    // has in all.
     m_device->setRegister(0x0013, 511);
     Behaviour late = Behaviour::split(4, 1500);
     m_device->queueBehaviour(late);
     const QByteArray request = requestBytes(readRequestText("1", "0013"));
-    const Result first = exchange(*m_port, request, 400, ReadReplyLength, true);
+    const Result first = exchange(*m_port, request, 1000, ReadReplyLength, true);
     QCOMPARE(first.outcome, Outcome::Partial);
     QCOMPARE(first.bytes, readReply(1, 511).left(4));
 
-    const Result again = collect(*m_port, request, 3000, ReadReplyLength);
+    const Result again = collect(*m_port, request, 1000, ReadReplyLength, first);
     QCOMPARE(again.outcome, Outcome::Partial);
     QCOMPARE(again.bytes, readReply(1, 511).mid(4));
     QCOMPARE(again.bytesWritten, qint64(-1));
     QCOMPARE(m_device->frameCount(), 1);
+}
+
+void TestExchangeStandIn::furtherCollectionEndsWithTheRequestsWaits()
+{
+    // The first piece comes 400 ms after the request, the rest 800 ms later: within one first
+    // wait of 500 ms after the partial reply, but past the two first waits after the request.
+    Behaviour late = Behaviour::split(4, 800);
+    late.delayMs = 400;
+    m_device->queueBehaviour(late);
+    const QByteArray request = requestBytes(readRequestText("1", "0013"));
+    const Result first = exchange(*m_port, request, 500, ReadReplyLength, true);
+    QCOMPARE(first.outcome, Outcome::Partial);
+    const Result again = collect(*m_port, request, 500, ReadReplyLength, first);
+    QCOMPARE(again.outcome, Outcome::Nothing);
+    QCOMPARE(m_device->frameCount(), 1);
+}
+
+void TestExchangeStandIn::lateReplyIsNotTakenForTheNext()
+{
+    // 0021 answers 350 ms after its request, the wait is 300 ms; 0061 answers at once.
+    m_device->setRegister(0x0021, 200);
+    m_device->setRegister(0x0061, 523);
+    m_device->setRegisterBehaviour(0x0021, Behaviour::delayed(350));
+    const Result late = exchange(*m_port, readRequestText("1", "0021"), 300, ReadReplyLength, true);
+    QCOMPARE(late.outcome, Outcome::Nothing);
+    pace(*m_port);
+    const Result next = exchange(*m_port, readRequestText("1", "0061"), 300, ReadReplyLength, true);
+    QVERIFY(next.isComplete());
+    QCOMPARE(registerValue(next.reply), 523);
+
+    // The second request went out only after the late reply had come and been dropped.
+    QVERIFY(m_device->waitForFrames(2, 5000));
+    const QVector<VrkStandIn::Frame> frames = m_device->frames();
+    QCOMPARE(frames.size(), 2);
+    QVERIFY(frames.at(1).receivedUs > frames.at(0).answeredUs);
+}
+
+void TestExchangeStandIn::busyLine_data()
+{
+    QTest::addColumn<VrkStandIn::Traffic>("traffic");
+    QTest::addColumn<bool>("nextSent"); // the line has gaps: the next request goes out
+    QTest::newRow("stream") << VrkStandIn::Traffic::Stream << false;
+    QTest::newRow("second master") << VrkStandIn::Traffic::SecondMaster << true;
+}
+
+void TestExchangeStandIn::busyLine()
+{
+    QFETCH(VrkStandIn::Traffic, traffic);
+    QFETCH(bool, nextSent);
+    // The device does not answer; another party keeps the line busy. At 1200 baud the line counts
+    // as free after 32 ms of silence, a pause that the stand-in's stream never makes.
+    QVERIFY(openPort(*m_port, QStringLiteral("1200")));
+    m_device->setDefaultBehaviour(Behaviour::silence());
+    m_device->setTraffic(traffic);
+    const int firstWaitMs = 300;
+    // A hang guard only: the hold and the waits of one request end after two first waits each.
+    const int guardMs = 2 * WaitsPerRequest * firstWaitMs + 1300;
+    for (int request = 0; request < 2; ++request) {
+        QElapsedTimer timer;
+        timer.start();
+        const Result result = exchange(*m_port, readRequestText("1", "0010"), firstWaitMs,
+                                       ReadReplyLength, false);
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(result.outcome, Outcome::Partial);
+        QVERIFY2(elapsed < guardMs, qPrintable(QString::number(elapsed)));
+    }
+    m_device->setTraffic(VrkStandIn::Traffic::None);
+    QVERIFY(m_device->waitForFrames(1, 5000));
+    int requests = 0;
+    for (const VrkStandIn::Frame &frame : m_device->frames())
+        requests += frame.valid ? 1 : 0;
+    QCOMPARE(requests, nextSent ? 2 : 1);
 }
 
 void TestExchangeStandIn::clearBeforeDropsStaleBytes()

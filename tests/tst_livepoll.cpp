@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -200,6 +201,8 @@ private slots:
     void badReplies_data();
     void badReplies();
     void silentRegisterKeepsStatusText();
+    void lateRepliesNeverShownForAnother_data();
+    void lateRepliesNeverShownForAnother();
     void lockListInOrder();
     void switchOffLeavesWindowAsItWas();
     void closingTheWindowEndsTheDisplay();
@@ -481,6 +484,75 @@ void TestLivePoll::silentRegisterKeepsStatusText()
     QCOMPARE(live.bench.statusText(), QStringLiteral("marker"));
     // The registers after the silent one were still read and shown.
     QCOMPARE(shownPicture(live.lamp("lbl_errors_1_rele_on")), QStringLiteral("ready"));
+}
+
+void TestLivePoll::lateRepliesNeverShownForAnother_data()
+{
+    QTest::addColumn<int>("late"); // the register that answers late; 0: every register
+    QTest::addColumn<int>("frames"); // requests to let through
+    QTest::newRow("0021 late") << 0x0021 << 20;
+    QTest::newRow("every register late") << 0 << 12;
+}
+
+void TestLivePoll::lateRepliesNeverShownForAnother()
+{
+    QFETCH(int, late);
+    QFETCH(int, frames);
+
+    // Values that tell the registers apart: a value shown for another register shows.
+    const QMap<quint16, quint16> bank = {{0x0011, 300}, {0x0021, 200}, {0x0061, 523},
+                                         {0x0100, 0},   {0x0101, 1},   {0x0102, 0},
+                                         {0x0103, 1},   {0x0104, 0},   {0x0110, 0},
+                                         {0x0111, 1}};
+    const QList<QPair<QString, QString>> lamps = {
+        {"lbl_errors_any", "on"},           {"lbl_errors_chastot", "errors"},
+        {"lbl_errors_otsut_signal", "on"},  {"lbl_errors_peregrev", "errors"},
+        {"lbl_errors_nizkoe_napryz", "on"}, {"lbl_errors_1_vhod_zamknut", "off"},
+        {"lbl_errors_1_rele_on", "ready"}};
+    const QList<QPair<const char *, QString>> fields = {
+        {"acp_vhod1", "300"}, {"acp_vhod2", "200"}, {"acp_mosch", "523"}};
+
+    LiveBench live;
+    live.device().setRegisters(bank);
+    QVERIFY(live.start(1, 1));
+    // The poll waits 300 ms for a reply; these come 350 ms after their request.
+    if (late)
+        live.device().setRegisterBehaviour(quint16(late), Behaviour::delayed(350));
+    else
+        live.device().setDefaultBehaviour(Behaviour::delayed(350));
+    QHash<QString, QString> before;
+    for (const auto &lamp : lamps)
+        before.insert(lamp.first, shownPicture(live.lamp(lamp.first)));
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+
+    // Between ticks, every field and lamp shows its own register's value or what it showed before.
+    QStringList wrong;
+    QElapsedTimer timer;
+    timer.start();
+    while (live.device().frameCount() < frames && timer.elapsed() < 60000) {
+        QTest::qWait(10);
+        for (const auto &field : fields) {
+            const QString text = fieldOf(window, field.first);
+            if (!text.isEmpty() && text != field.second)
+                wrong << QString::fromLatin1(field.first) + "=" + text;
+        }
+        for (const auto &lamp : lamps) {
+            const QString shown = shownPicture(live.lamp(lamp.first));
+            if (shown != lamp.second && shown != before.value(lamp.first))
+                wrong << lamp.first + "=" + shown;
+        }
+    }
+    live.liveSwitch()->click();
+    QVERIFY(live.device().frameCount() >= frames);
+    wrong.removeDuplicates();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    // With one register late, the others show their values.
+    if (late) {
+        QCOMPARE(fieldOf(window, "acp_mosch"), QStringLiteral("523"));
+        QCOMPARE(fieldOf(window, "acp_vhod1"), QStringLiteral("300"));
+        QCOMPARE(shownPicture(live.lamp("lbl_errors_chastot")), QStringLiteral("errors"));
+    }
 }
 
 void TestLivePoll::lockListInOrder()

@@ -17,10 +17,13 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <atomic>
+
 using Behaviour = VrkStandIn::Behaviour;
 using Expectations = ConnectedWindow::Expectations;
 
 Q_DECLARE_METATYPE(VrkStandIn::Behaviour)
+Q_DECLARE_METATYPE(VrkStandIn::Traffic)
 
 namespace {
 
@@ -85,6 +88,24 @@ QByteArray expectedBlock(const VrkStandIn &device, const QTime &time)
     return block;
 }
 
+// What a register adds to the read log: its request line, then at most one line of what came.
+// Returns what breaks that rule in a block (after its header), empty when nothing does.
+QString moreThanTwoLinesPerRegister(const QByteArray &block, int *requests)
+{
+    *requests = 0;
+    QString previous;
+    for (const QString &line : QString::fromUtf8(block).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QStringLiteral("Время")))
+            continue;
+        if (line.startsWith(QStringLiteral(">>>> ")))
+            ++*requests;
+        else if (!line.startsWith(QStringLiteral("<<<< ")) || !previous.startsWith(QStringLiteral(">>>> ")))
+            return QStringLiteral("line without its own request line: ") + line.left(80);
+        previous = line;
+    }
+    return QString();
+}
+
 bool groupGlavEnabled(ConnectedWindow &bench)
 {
     return bench.widget(QStringLiteral("group_glav"))->isEnabled();
@@ -111,6 +132,8 @@ private slots:
     void twoRunsADayAppendToOneFile();
     void newDayNewFolderAndFile();
     void readSlotDecodesOnlyACheckedReply();
+    void busyLine_data();
+    void busyLine();
 };
 
 void TestReadAll::initTestCase()
@@ -442,6 +465,80 @@ void TestReadAll::readSlotDecodesOnlyACheckedReply()
 
     replyTo0012(Behaviour::normal());
     QCOMPARE(bench.widget(QStringLiteral("spin_vhod1_min"))->property("value").toDouble(), 2.0);
+}
+
+void TestReadAll::busyLine_data()
+{
+    QTest::addColumn<VrkStandIn::Traffic>("traffic");
+    QTest::addColumn<bool>("readBack"); // the read-all after a write-all rather than the button
+    QTest::newRow("stream, read-all") << VrkStandIn::Traffic::Stream << false;
+    QTest::newRow("second master, read-all") << VrkStandIn::Traffic::SecondMaster << false;
+    QTest::newRow("stream, read-back") << VrkStandIn::Traffic::Stream << true;
+    QTest::newRow("second master, read-back") << VrkStandIn::Traffic::SecondMaster << true;
+}
+
+void TestReadAll::busyLine()
+{
+    QFETCH(VrkStandIn::Traffic, traffic);
+    QFETCH(bool, readBack);
+
+    // At 1200 baud the line counts as free after 32 ms of silence, which the stream never makes.
+    setLogClock([] { return firstDay; });
+    ConnectedWindow bench;
+    QVERIFY(bench.start(QStringLiteral("1200")));
+    VrkStandIn &device = bench.device();
+    device.setRegister(0x0081, 0); // the device's own baud rate is the link's
+    // An answer 30 ms after each request: a second master's request often falls into it.
+    device.setDefaultBehaviour(Behaviour::delayed(30));
+    bench.setReplyTimeout(1000);
+    QVERIFY(bench.readAll());
+    const qint64 logBefore = bench.fileContent(firstDayLog).size();
+    device.clearFrames();
+
+    // The traffic lasts 30 s; the waits for one register end after 2 s.
+    std::atomic<qint64> trafficFromUs{-1};
+    DialogAnswerer answers;
+    answers.expectMessageBox(QMessageBox::Ok);
+    if (readBack) {
+        // The write-all itself sees a quiet line: the traffic starts with its last write.
+        device.setWriteHook([&](quint16 address, quint16) {
+            if (address == 0x0081 && trafficFromUs < 0) {
+                trafficFromUs = VrkStandIn::clockUs() + 200000;
+                device.setTraffic(traffic, 100, 200);
+            }
+        });
+        bench.click(QStringLiteral("btn_write_vrk"));
+        QVERIFY2(trafficFromUs >= 0, "no write of 0081");
+    } else {
+        trafficFromUs = VrkStandIn::clockUs();
+        device.setTraffic(traffic);
+        bench.click(QStringLiteral("btn_read_vrk"));
+    }
+    const qint64 elapsedMs = (VrkStandIn::clockUs() - trafficFromUs) / 1000;
+    device.setTraffic(VrkStandIn::Traffic::None);
+    device.setWriteHook({});
+
+    const QByteArray block = bench.fileContent(firstDayLog).mid(int(logBefore));
+    int requests = 0;
+    const QString broken = moreThanTwoLinesPerRegister(block, &requests);
+    qInfo().noquote() << QTest::currentDataTag() << "read-all under traffic:" << elapsedMs << "ms,"
+                      << "read log +" << block.size() << "bytes," << requests << "request lines,"
+                      << block.count('\n') << "line ends";
+
+    // A hang guard only (the 32 registers answer in well under 100 ms each; a register without
+    // a checked reply ends the run after 2 s), far below the traffic's 30 s.
+    QVERIFY2(elapsedMs < 10000, qPrintable(QString::number(elapsedMs)));
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+    QVERIFY(requests >= 1 && requests <= 32);
+    const bool finished = bench.statusText() == QStringLiteral("Загрузка зевершена");
+    bool noReplyBox = false;
+    for (const DialogAnswerer::Message &message : answers.messages())
+        noReplyBox = noReplyBox || message.text == QString::fromUtf8(noReplyText);
+    // Either every register got its checked reply, or the run ended as with a silent device.
+    QVERIFY(finished != noReplyBox);
+    QCOMPARE(groupGlavEnabled(bench), finished);
+    if (traffic == VrkStandIn::Traffic::Stream)
+        QVERIFY(noReplyBox);
 }
 
 QTEST_MAIN(TestReadAll)

@@ -135,6 +135,8 @@ private slots:
     void uncheckedRepliesReportNothing_data();
     void uncheckedRepliesReportNothing();
     void silentDevice();
+    void lateRepliesNeverReportedForAnother_data();
+    void lateRepliesNeverReportedForAnother();
     void setpointChangedDuringPass();
     void stopDuringPass();
     void notRunningSendsNothing();
@@ -356,6 +358,54 @@ void TestWorker::silentDevice()
     QVERIFY(rig.recorder.power.isEmpty());
     QVERIFY(rig.recorder.lamps.isEmpty());
     QCOMPARE(rig.recorder.finished, 1);
+}
+
+void TestWorker::lateRepliesNeverReportedForAnother_data()
+{
+    QTest::addColumn<int>("late"); // the register that answers late; 0: every register
+    QTest::newRow("0100 late") << 0x0100;
+    QTest::newRow("every register late") << 0;
+}
+
+void TestWorker::lateRepliesNeverReportedForAnother()
+{
+    QFETCH(int, late);
+
+    Rig rig;
+    QVERIFY(rig.start());
+    // Values that tell the registers apart: 523 is "52"; the lamps alternate.
+    const QMap<quint16, quint16> bank = {{0x0061, 523}, {0x0100, 0}, {0x0101, 1}, {0x0102, 0},
+                                         {0x0103, 1},   {0x0104, 0}, {0x0110, 0}, {0x0111, 1}};
+    rig.device.setRegisters(bank);
+    const QStringList own = {"lbl_errors_any_on",           "lbl_errors_chastot_off",
+                             "lbl_errors_otsut_signal_on",  "lbl_errors_peregrev_off",
+                             "lbl_errors_nizkoe_napryz_on", "lbl_errors_1_vhod_zamknut_off",
+                             "lbl_errors_1_rele_on_on"};
+    // The worker waits 300 ms for a reply; these come 350 ms after their request.
+    if (late)
+        rig.device.setRegisterBehaviour(quint16(late), Behaviour::delayed(350));
+    else
+        rig.device.setDefaultBehaviour(Behaviour::delayed(350));
+    rig.handOver("52.3");
+    for (int pass = 0; pass < 2; ++pass)
+        QVERIFY(rig.runPass());
+    QTest::qWait(50);
+
+    QStringList wrong;
+    for (const QString &power : rig.recorder.power) {
+        if (power != QLatin1String("52"))
+            wrong << "power " + power;
+    }
+    for (const QString &lamp : rig.recorder.lamps) {
+        if (!own.contains(lamp))
+            wrong << lamp;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    if (late) {
+        // The registers around the late one report their own values on every pass.
+        QCOMPARE(rig.recorder.power, QStringList({"52", "52"}));
+        QCOMPARE(rig.recorder.lamps.count("lbl_errors_chastot_off"), 2);
+    }
 }
 
 void TestWorker::setpointChangedDuringPass()

@@ -21,6 +21,11 @@ int pacingPauseMs(qint32 baudRate)
     }
 }
 
+int silenceIntervalMs(qint32 baudRate)
+{
+    return qMax(pacingPauseMs(baudRate), 2);
+}
+
 void pace(const QSerialPort &port)
 {
     const int pause = pacingPauseMs(port.baudRate(QSerialPort::AllDirections));

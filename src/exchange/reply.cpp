@@ -3,6 +3,8 @@
 #include "exchange/crc16.h"
 #include "exchange/trace.h"
 
+#include <chrono>
+
 namespace Exchange {
 
 QString replyText(const QByteArray &bytes)
@@ -84,17 +86,48 @@ Result ReplyCollector::result() const
     return result;
 }
 
+qint64 clockMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+qint64 ByteSource::clockMs() const
+{
+    return Exchange::clockMs();
+}
+
+namespace {
+
+// `ms`, cut to what is left before `endMs` (no bound when it is negative); 0 once it has passed.
+int waitWithin(const ByteSource &source, int ms, qint64 endMs)
+{
+    if (endMs < 0)
+        return ms;
+    return int(qBound<qint64>(0, endMs - source.clockMs(), ms));
+}
+
+} // namespace
+
 Result collectReply(ByteSource &source, const QByteArray &request, int firstWaitMs,
-                    int completeLength)
+                    int completeLength, qint64 waitsEndMs)
 {
     ReplyCollector collector(request, completeLength);
     for (;;) {
-        if (!source.waitForData(firstWaitMs))
+        const int wait = waitWithin(source, firstWaitMs, waitsEndMs);
+        if (wait <= 0 && waitsEndMs >= 0) {
+            qCDebug(lcExchange) << "the waits for this request have run out";
+            break;
+        }
+        if (!source.waitForData(wait))
             break;
         const QByteArray first = source.takeAvailable();
         qCDebug(lcExchange) << "reception_buffer = = = " << replyText(first);
         collector.append(first);
-        while (!collector.overflowed() && source.waitForData(FollowUpWaitMs))
+        int followUp = 0;
+        while (!collector.overflowed()
+               && (followUp = waitWithin(source, FollowUpWaitMs, waitsEndMs)) > 0
+               && source.waitForData(followUp))
             collector.append(source.takeAvailable());
         if (collector.hasCompleteLength() || collector.overflowed())
             break;

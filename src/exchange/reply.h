@@ -17,6 +17,11 @@ constexpr int FollowUpWaitMs = 10;
 // partial reply) instead of blocking its thread for as long as the noise lasts.
 constexpr int MaxReplyBytes = 256;
 
+// All the waits for one request (the first waits, the follow-ups and the further collections
+// after a partial reply) end at the latest this many first waits after the request went out, so
+// that a line that never goes quiet holds its thread for a bounded time.
+constexpr int WaitsPerRequest = 2;
+
 enum class Outcome {
     Complete, // the complete length arrived and the reply passed its checks
     Partial,  // something came, but not a reply that passed the checks
@@ -31,6 +36,7 @@ struct Result
     bool fullLength = false;  // exactly the complete length arrived
     bool checked = false;     // the bytes are a valid reply to the request (Complete only then)
     qint64 bytesWritten = -1; // what write() returned for the request (-1: not sent by this call)
+    qint64 waitsEndMs = -1;   // clockMs() at which the waits for this request end; -1: no bound
 
     bool isComplete() const { return outcome == Outcome::Complete; }
 };
@@ -86,14 +92,20 @@ public:
     virtual bool waitForData(int ms) = 0;
     // Everything that has arrived and not yet been taken.
     virtual QByteArray takeAvailable() = 0;
+    // The clock that bounds the waits, in ms.
+    virtual qint64 clockMs() const;
 };
+
+// A monotonic clock in ms, the one the waits on a port are bounded by.
+qint64 clockMs();
 
 // The reply collection: wait up to the first wait for data; on nothing, end (Nothing or Partial);
 // take what came, then go on taking while more comes within FollowUpWaitMs; when exactly
 // `completeLength` bytes have arrived the collection is over, otherwise wait again up to the first
-// wait (the request is not sent again). Nothing is written here.
+// wait (the request is not sent again). Nothing is written here. With `waitsEndMs` (on the
+// source's clock) no wait goes past it: the collection then ends as a first wait that ran out.
 Result collectReply(ByteSource &source, const QByteArray &request, int firstWaitMs,
-                    int completeLength);
+                    int completeLength, qint64 waitsEndMs = -1);
 
 } // namespace Exchange
 

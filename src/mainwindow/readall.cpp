@@ -47,18 +47,23 @@ void MainWindow::on_btn_read_vrk_clicked()
 
         Exchange::Result result = Exchange::exchange(*serial, request, ui->spin_tm->value(),
                                                      Exchange::ReadReplyLength, false);
-        // Part of a reply, or one that failed its checks: it is logged but never decoded, and
-        // the same register is waited for again without a new request.
+        // Part of a reply, or one that failed its checks: it is never decoded, and the same
+        // register is waited for again without a new request, within the waits the exchange
+        // allows. The first of them is logged if the register ends without a reply, so that a
+        // register adds at most its request line and one more line to the log.
+        QString firstPartial;
         while (result.outcome == Exchange::Outcome::Partial) {
-            if (readLogWrites(i, skip_vhod1, skip_vhod2, skip_rs_485)) {
-                writeLog(file, log_send);
-                writeLog(file, readTimeoutLine(result.reply));
-            }
-            log_send.clear();
-            result = Exchange::collect(*serial, request, ui->spin_tm->value(), Exchange::ReadReplyLength);
+            if (firstPartial.isEmpty())
+                firstPartial = result.reply;
+            result = Exchange::collect(*serial, request, ui->spin_tm->value(), Exchange::ReadReplyLength,
+                                       result);
         }
 
         if (result.outcome == Exchange::Outcome::Nothing) {
+            if (!firstPartial.isEmpty() && readLogWrites(i, skip_vhod1, skip_vhod2, skip_rs_485)) {
+                writeLog(file, log_send);
+                writeLog(file, readTimeoutLine(firstPartial));
+            }
             QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
                                      QMessageBox::Ok);
             file->close();

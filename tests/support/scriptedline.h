@@ -48,6 +48,7 @@ public:
         return bytes;
     }
 
+    qint64 clockMs() const override { return m_nowMs; }
     int nowMs() const { return m_nowMs; }
     const QVector<Wait> &waits() const { return m_waits; }
     int waitsOf(int ms) const

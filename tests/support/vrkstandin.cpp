@@ -173,6 +173,7 @@ VrkStandIn::VrkStandIn(quint8 deviceId) : m_deviceId(deviceId)
 
 VrkStandIn::~VrkStandIn()
 {
+    stopTraffic();
     stopThread();
     m_pty.close();
     for (int &fd : m_wake) {
@@ -212,6 +213,7 @@ QString VrkStandIn::portName() const
 
 void VrkStandIn::pullAdapter()
 {
+    stopTraffic();
     stopThread();
     m_pty.close();
 }
@@ -339,6 +341,54 @@ bool VrkStandIn::waitForFrames(int count, int timeoutMs) const
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                               [&] { return m_frames.size() >= count && m_busy == 0; });
+}
+
+void VrkStandIn::setTraffic(Traffic traffic, int periodMs, int startAfterMs, int lastsMs)
+{
+    stopTraffic();
+    if (traffic == Traffic::None)
+        return;
+    const qint64 startUs = clockUs() + qint64(startAfterMs) * 1000;
+    const qint64 endUs = startUs + qint64(lastsMs) * 1000;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_trafficStopping = false;
+    m_trafficThread = std::thread([=] { sendTraffic(traffic, periodMs, startUs, endUs); });
+}
+
+void VrkStandIn::stopTraffic()
+{
+    std::thread traffic;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_trafficStopping = true;
+        traffic.swap(m_trafficThread);
+    }
+    m_changed.notify_all();
+    if (traffic.joinable())
+        traffic.join();
+}
+
+void VrkStandIn::sendTraffic(Traffic traffic, int periodMs, qint64 startUs, qint64 endUs)
+{
+    QByteArray piece;
+    qint64 stepUs = 0;
+    if (traffic == Traffic::Stream) {
+        piece = QByteArray(4, char(0x55));
+        stepUs = 500;
+    } else {
+        piece = withCrc(QByteArray::fromHex("020300610001"));
+        stepUs = qint64(periodMs) * 1000;
+    }
+    for (qint64 t = startUs; t < endUs; t += stepUs) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            const auto at = std::chrono::steady_clock::time_point(std::chrono::microseconds(t));
+            if (m_changed.wait_until(lock, at, [this] { return m_trafficStopping; }))
+                return;
+        }
+        // A full pty buffer (nobody reading) only delays the next piece.
+        m_pty.writeAll(piece.constData(), piece.size(), 0);
+    }
 }
 
 QVector<quint16> VrkStandIn::commandWrites() const

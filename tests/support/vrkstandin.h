@@ -51,6 +51,12 @@
 // command words its meaning there. Writes to 0080 (the device's id) and 0081 (its baud rate) are
 // only stored; the stand-in keeps the id that setDeviceId gave it.
 //
+// Traffic (setTraffic): what others put on a shared line, heard by the program besides the
+// answers (the stand-in's own receiver does not hear it): a stream of bytes that never pauses
+// for as long as 1 ms, or a second master's request to device 2 every `periodMs`. It may start
+// a while after the call and stops by itself after `lastsMs`, so that a program that waits for
+// the line as long as it is busy still comes back.
+//
 // pullAdapter() closes the stand-in's side of the pty: the program's port then fails as when a
 // USB adapter is unplugged.
 //
@@ -84,6 +90,8 @@ public:
         static Behaviour otherFunction();
         static Behaviour exception(quint8 code = 0x02);
     };
+
+    enum class Traffic { None, Stream, SecondMaster };
 
     struct Frame
     {
@@ -135,6 +143,8 @@ public:
     // sent in full (or given up); false on time-out.
     bool waitForFrames(int count, int timeoutMs) const;
 
+    void setTraffic(Traffic traffic, int periodMs = 100, int startAfterMs = 0, int lastsMs = 30000);
+
     QVector<quint16> commandWrites() const; // values written to 0200, in order
     using WriteHook = std::function<void(quint16 address, quint16 value)>;
     void setWriteHook(WriteHook hook);
@@ -149,12 +159,16 @@ private:
                   int pacingBaud);
     bool sleepUntilUs(qint64 deadlineUs);
     void stopThread();
+    void stopTraffic();
+    void sendTraffic(Traffic traffic, int periodMs, qint64 startUs, qint64 endUs);
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     RawPty m_pty;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
+    std::thread m_trafficThread;
+    bool m_trafficStopping = false;
     bool m_stopping = false;
     bool m_running = false;
     int m_busy = 0; // frames whose answer is being made or sent
