@@ -12,6 +12,7 @@
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
 #include "mainwindow/formvalues.h"
+#include "mainwindow/levelmargin.h"
 #include "mainwindow/texts.h"
 
 #include <QCheckBox>
@@ -109,8 +110,8 @@ void MainWindow::setRegisterControls(int index, int value)
                               ui->slider_vhod1_max, ui->lbl_min_vhod1,  ui->lbl_max_vhod1};
     const LevelControls vhod2{ui->spin_vhod2_min,   ui->spin_vhod2_max, ui->slider_vhod2_min,
                               ui->slider_vhod2_max, ui->lbl_min_vhod2,  ui->lbl_max_vhod2};
-    const double vhod1Margin = unit_vhod1 == volt ? 0.5 : 2.0;
-    constexpr double vhod2Margin = 0.5;
+    const double vhod1Margin = vhod1LevelMargin(unit_vhod1).value;
+    const double vhod2Margin = vhod2LevelMargin.value;
 
     switch (index) {
     case reg_vhod1_min:

@@ -5,7 +5,7 @@
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
-#include "mainwindow/texts.h"
+#include "mainwindow/levelmargin.h"
 
 #include <QDebug>
 
@@ -18,22 +18,6 @@ double tenths(int position)
 {
     return QString::number(position, 10).toDouble() / 10;
 }
-
-// The gap between an input's minimum and maximum level: 0.5 V, or 2.0 mA for a current input.
-struct LevelMargin
-{
-    double value;
-    int steps;
-};
-
-LevelMargin vhod1Margin(const QString &unit)
-{
-    if (unit == QString::fromUtf8(texts::milliampere))
-        return {2.0, 20};
-    return {0.5, 5};
-}
-
-constexpr LevelMargin kVhod2Margin = {0.5, 5};
 
 } // namespace
 
@@ -62,8 +46,8 @@ void MainWindow::on_slider_vhod2_max_sliderMoved(int position)
 void MainWindow::on_spin_vhod2_min_valueChanged(double arg1)
 {
     qDebug() << "arg1" << 10 * arg1;
-    ui->spin_vhod2_max->setMinimum(arg1 + kVhod2Margin.value);
-    ui->slider_vhod2_max->setMinimum(int(10 * arg1 + kVhod2Margin.steps));
+    ui->spin_vhod2_max->setMinimum(arg1 + vhod2LevelMargin.value);
+    ui->slider_vhod2_max->setMinimum(int(10 * arg1 + vhod2LevelMargin.steps));
     ui->slider_vhod2_min->setValue(int(10 * arg1));
     ui->slider_vhod2_min->setSingleStep(0);
 }
@@ -71,8 +55,8 @@ void MainWindow::on_spin_vhod2_min_valueChanged(double arg1)
 void MainWindow::on_spin_vhod2_max_valueChanged(double arg1)
 {
     qDebug() << "arg1" << 10 * arg1;
-    ui->spin_vhod2_min->setMaximum(arg1 - kVhod2Margin.value);
-    ui->slider_vhod2_min->setMaximum(int(10 * arg1 - kVhod2Margin.steps));
+    ui->spin_vhod2_min->setMaximum(arg1 - vhod2LevelMargin.value);
+    ui->slider_vhod2_min->setMaximum(int(10 * arg1 - vhod2LevelMargin.steps));
     ui->slider_vhod2_max->setValue(int(10 * arg1));
     ui->slider_vhod2_max->setSingleStep(0);
 }
@@ -80,7 +64,7 @@ void MainWindow::on_spin_vhod2_max_valueChanged(double arg1)
 void MainWindow::on_spin_vhod1_min_valueChanged(double arg1)
 {
     qDebug() << "arg1" << 10 * arg1;
-    const LevelMargin margin = vhod1Margin(unit_vhod1);
+    const LevelMargin margin = vhod1LevelMargin(unit_vhod1);
     ui->spin_vhod1_max->setMinimum(arg1 + margin.value);
     ui->slider_vhod1_max->setMinimum(int(10 * arg1 + margin.steps));
     ui->slider_vhod1_min->setValue(int(10 * arg1));
@@ -90,7 +74,7 @@ void MainWindow::on_spin_vhod1_min_valueChanged(double arg1)
 void MainWindow::on_spin_vhod1_max_valueChanged(double arg1)
 {
     qDebug() << "arg1" << 10 * arg1;
-    const LevelMargin margin = vhod1Margin(unit_vhod1);
+    const LevelMargin margin = vhod1LevelMargin(unit_vhod1);
     ui->spin_vhod1_min->setMaximum(arg1 - margin.value);
     ui->slider_vhod1_min->setMaximum(int(10 * arg1 - margin.steps));
     ui->slider_vhod1_max->setValue(int(10 * arg1));
