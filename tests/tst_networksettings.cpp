@@ -54,9 +54,9 @@ const QMap<quint16, quint16> plant = {{0x0010, 2}, {0x0020, 0}, {0x0063, 900}, {
 const QStringList plantWrites = {"0010", "0012", "0013", "0014", "0020", "0030", "0040", "0041",
                                  "0042", "0050", "0051", "0052", "0053", "0062", "0063", "0070"};
 
-// The link the bench connects with.
+// The link the bench connects with: the regulator's own address and baud rate.
 const QString startAddress = QStringLiteral("1");
-const QString startBaud = QStringLiteral("115200");
+const QString startBaud = QStringLiteral("9600");
 
 QString box(const QString &title, const QString &text)
 {
@@ -207,6 +207,9 @@ void TestNetworkSettings::networkRegisters_data()
 
     const Way none = Way::Unchanged;
     const Way widgets = Way::Widgets;
+    const Way imported = Way::Imported;
+    const int linkBaudId = 3; // 9600
+    const QStringList both = {"0080", "0081"};
     const Behaviour ok = Behaviour::normal();
     const QString notice = box("Уведомление", networkNotice);
     const QString unconfirmed = QStringLiteral("Ошибка: Запись не подтверждена по адресам: ");
@@ -246,10 +249,56 @@ void TestNetworkSettings::networkRegisters_data()
         << silentAt0080 << QStringList{box("Ошибка", noReplyText)} << false << 1 << 3 << startAddress
         << startBaud;
 
-    // Both at once (the form allows one at a time; an import gets past it): neither is written.
+    // Imported: the file's value is compared with the link as the operator's change is.
+    QTest::newRow("0080 = 5 imported")
+        << imported << 5 << none << -1 << ok << QStringList{"0080"} << WriteDone << QStringList{notice}
+        << false << 5 << 3 << "5" << startBaud;
+    QTest::newRow("0080 = 127 imported")
+        << imported << 127 << none << -1 << ok << QStringList{"0080"} << WriteDone << QStringList{notice}
+        << false << 127 << 3 << "127" << startBaud;
+    QTest::newRow("0081 = 2400 imported")
+        << none << 0 << imported << 1 << ok << QStringList{"0081"} << WriteDone << QStringList{notice}
+        << false << 1 << 1 << startAddress << "2400";
+    // The link's own value is no change: both are written as usual, and the link stays.
+    QTest::newRow("0080 imported as the link's")
+        << imported << 1 << none << -1 << ok << both << WriteDone << QStringList{} << true << 1 << 3
+        << startAddress << startBaud;
+    QTest::newRow("0081 imported as the link's")
+        << none << 0 << imported << linkBaudId << ok << both << WriteDone << QStringList{} << true << 1
+        << linkBaudId << startAddress << startBaud;
+    QTest::newRow("both imported as the link's")
+        << imported << 1 << imported << linkBaudId << ok << both << WriteDone << QStringList{} << true
+        << 1 << linkBaudId << startAddress << startBaud;
+
+    // Both at once: the form takes one at a time, so the address box refuses the operator once a
+    // baud-rate radio was changed.
+    QTest::newRow("both through the widgets")
+        << widgets << 5 << widgets << 1 << ok << QStringList{"0081"} << WriteDone << QStringList{notice}
+        << false << 1 << 1 << startAddress << "2400";
+    // An import gets past the form: neither is written.
+    const QString bothChanged = box("Уведомление", bothChangedText);
     QTest::newRow("0081 through the widgets, then 0080 imported")
-        << Way::Imported << 5 << widgets << 1 << ok << QStringList{} << WriteFailed
-        << QStringList{box("Уведомление", bothChangedText)} << true << 1 << 3 << startAddress << startBaud;
+        << imported << 5 << widgets << 1 << ok << QStringList{} << WriteFailed << QStringList{bothChanged}
+        << true << 1 << 3 << startAddress << startBaud;
+    QTest::newRow("0080 through the widgets, then 0081 imported")
+        << widgets << 5 << imported << 1 << ok << QStringList{} << WriteFailed << QStringList{bothChanged}
+        << true << 1 << 3 << startAddress << startBaud;
+    QTest::newRow("both imported")
+        << imported << 5 << imported << 1 << ok << QStringList{} << WriteFailed << QStringList{bothChanged}
+        << true << 1 << 3 << startAddress << startBaud;
+    // One of the two at the link's value: the other is written alone, and the link follows it.
+    QTest::newRow("0081 through the widgets, 0080 imported as the link's")
+        << imported << 1 << widgets << 1 << ok << QStringList{"0081"} << WriteDone << QStringList{notice}
+        << false << 1 << 1 << startAddress << "2400";
+    QTest::newRow("0080 through the widgets, 0081 imported as the link's")
+        << widgets << 5 << imported << linkBaudId << ok << QStringList{"0080"} << WriteDone
+        << QStringList{notice} << false << 5 << 3 << "5" << startBaud;
+    QTest::newRow("both imported, 0080 as the link's")
+        << imported << 1 << imported << 1 << ok << QStringList{"0081"} << WriteDone << QStringList{notice}
+        << false << 1 << 1 << startAddress << "2400";
+    QTest::newRow("both imported, 0081 as the link's")
+        << imported << 5 << imported << linkBaudId << ok << QStringList{"0080"} << WriteDone
+        << QStringList{notice} << false << 5 << 3 << "5" << startBaud;
 }
 
 void TestNetworkSettings::networkRegisters()
@@ -276,7 +325,7 @@ void TestNetworkSettings::networkRegisters()
     if (baudWay == Way::Widgets)
         QVERIFY(bench.changeBaud(baudId));
     if (addressWay == Way::Widgets)
-        QVERIFY(bench.changeAddress(address));
+        QCOMPARE(bench.changeAddress(address), baudWay != Way::Widgets);
     QStringList imported;
     if (addressWay == Way::Imported)
         imported << QStringLiteral("0080 = %1").arg(address);
