@@ -70,6 +70,8 @@ private slots:
     void endlessNoiseEndsTheCollection();
     void waitsEndAtTheirBound_data();
     void waitsEndAtTheirBound();
+    void quietLineBeforeTheNextRequest_data();
+    void quietLineBeforeTheNextRequest();
 };
 
 void TestExchange::crc_data()
@@ -498,6 +500,71 @@ void TestExchange::waitsEndAtTheirBound()
     QVERIFY2(line.nowMs() <= 600, qPrintable(QString::number(line.nowMs())));
     for (const ScriptedLine::Wait &wait : line.waits())
         QVERIFY(wait.ms <= 300);
+}
+
+void TestExchange::quietLineBeforeTheNextRequest_data()
+{
+    QTest::addColumn<QVector<int>>("times");
+    QTest::addColumn<QVector<QByteArray>>("pieces");
+    QTest::addColumn<int>("freeAtMs"); // -1: still busy when the hold ends
+
+    // A byte every 9 ms (a stream at 1200 baud, where the silence interval is 32 ms), with one
+    // gap of `gapMs` after the byte at 396 ms.
+    const auto stream = [](int gapMs, QVector<int> *times, QVector<QByteArray> *pieces) {
+        for (int t = 0; t < 20000; t += 9) {
+            *times << (t <= 396 ? t : t + gapMs - 9);
+            *pieces << QByteArray(1, char(0x55));
+        }
+    };
+    QVector<int> times;
+    QVector<QByteArray> pieces;
+    QTest::newRow("quiet line") << times << pieces << 300;
+    QTest::newRow("late reply within the hold")
+        << QVector<int>{100} << QVector<QByteArray>{readReply(1, 200)} << 300;
+    QTest::newRow("late reply at the hold's end")
+        << QVector<int>{290} << QVector<QByteArray>{readReply(1, 200)} << 290 + 32;
+    stream(9, &times, &pieces);
+    QTest::newRow("stream") << times << pieces << -1;
+    times.clear();
+    pieces.clear();
+    stream(31, &times, &pieces);
+    QTest::newRow("stream with a gap short of the silence") << times << pieces << -1;
+    times.clear();
+    pieces.clear();
+    stream(40, &times, &pieces);
+    QTest::newRow("stream with a gap past the silence") << times << pieces << 396 + 32;
+    times.clear();
+    pieces.clear();
+    for (int t = 50; t < 20000; t += 100) {
+        times << t;
+        pieces << hex("020300610001d5e7");
+    }
+    QTest::newRow("second master") << times << pieces << 300;
+}
+
+void TestExchange::quietLineBeforeTheNextRequest()
+{
+    QFETCH(QVector<int>, times);
+    QFETCH(QVector<QByteArray>, pieces);
+    QFETCH(int, freeAtMs);
+
+    // The earlier wait ended at 0 ms without a checked reply; first waits of 300 ms.
+    ScriptedLine line;
+    for (int i = 0; i < pieces.size(); ++i)
+        line.arrive(times.at(i), pieces.at(i));
+    QByteArray dropped;
+    const bool free = waitForQuietLine(line, 0, 300, silenceIntervalMs(1200), &dropped);
+    QCOMPARE(free, freeAtMs >= 0);
+    if (free)
+        QCOMPARE(line.nowMs(), freeAtMs);
+    QVERIFY2(line.nowMs() <= WaitsPerRequest * 300, qPrintable(QString::number(line.nowMs())));
+    // Everything that came during the hold was dropped, nothing later.
+    QByteArray came;
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (times.at(i) <= line.nowMs())
+            came += pieces.at(i);
+    }
+    QCOMPARE(dropped, came);
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

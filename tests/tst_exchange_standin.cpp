@@ -362,10 +362,32 @@ void TestExchangeStandIn::busyLine()
     }
     m_device->setTraffic(VrkStandIn::Traffic::None);
     QVERIFY(m_device->waitForFrames(1, 5000));
-    int requests = 0;
-    for (const VrkStandIn::Frame &frame : m_device->frames())
-        requests += frame.valid ? 1 : 0;
-    QCOMPARE(requests, nextSent ? 2 : 1);
+    QVector<qint64> requestsUs;
+    for (const VrkStandIn::Frame &frame : m_device->frames()) {
+        if (frame.valid)
+            requestsUs << frame.receivedUs;
+    }
+    if (nextSent) {
+        QCOMPARE(requestsUs.size(), 2);
+        return;
+    }
+    // The rule itself is checked on a scripted line (tst_exchange); here the stream is only as
+    // endless as the stand-in's thread is scheduled. So a second request may go out only after a
+    // pause that the line really made: from the start of one piece's write to the end of the
+    // next one's, a whole silence interval (less the 1 ms of the program's clock).
+    QVERIFY(!requestsUs.isEmpty());
+    QVERIFY(requestsUs.size() <= 2);
+    const QVector<VrkStandIn::TrafficPiece> pieces = m_device->traffic();
+    const qint64 quietUs = (silenceIntervalMs(1200) - 1) * 1000LL;
+    for (int i = 1; i < requestsUs.size(); ++i) {
+        bool paused = false;
+        for (int k = 0; k + 1 < pieces.size() && !paused; ++k) {
+            paused = pieces.at(k).beforeUs < requestsUs.at(i)
+                     && pieces.at(k + 1).afterUs > requestsUs.at(i - 1)
+                     && pieces.at(k + 1).afterUs - pieces.at(k).beforeUs >= quietUs;
+        }
+        QVERIFY2(paused, "a request went out while the line never went quiet");
+    }
 }
 
 void TestExchangeStandIn::clearBeforeDropsStaleBytes()

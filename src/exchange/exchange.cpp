@@ -34,41 +34,16 @@ void noteOutcome(QSerialPort &port, const Result &result)
         port.setProperty(unsettledSince, QVariant());
 }
 
-// After a wait that ended without a checked reply, its reply may still be on the way, and a
-// function-03 reply names no register: the next request would take it for its own. So the next
-// request goes out no sooner than one first wait after that wait ended, and only once the line
-// has been quiet for the silence interval; what comes meanwhile is dropped. All this ends after
-// WaitsPerRequest first waits at most: false when the line was still busy then.
+// The hold before the next request (waitForQuietLine), on a port whose last wait ended without a
+// checked reply.
 bool settleLine(QSerialPort &port, int firstWaitMs, QByteArray *dropped)
 {
     const QVariant since = port.property(unsettledSince);
     if (!since.isValid() || !port.isOpen())
         return true;
-    const qint64 end = clockMs() + qint64(WaitsPerRequest) * firstWaitMs;
-    const qint64 holdEnd = since.toLongLong() + firstWaitMs;
-    const int silence = silenceIntervalMs(port.baudRate(QSerialPort::AllDirections));
-    qint64 lastByte = since.toLongLong();
-    for (;;) {
-        const QByteArray bytes = port.readAll();
-        if (!bytes.isEmpty()) {
-            lastByte = clockMs();
-            qCDebug(lcExchange) << "dropped before the request" << replyText(bytes);
-            if (dropped->size() <= MaxReplyBytes)
-                dropped->append(bytes);
-        }
-        const qint64 now = clockMs();
-        const qint64 freeAt = qMax(holdEnd, lastByte + silence);
-        if (freeAt <= now) {
-            // Bytes that the driver holds and the port has not taken in yet.
-            if (port.waitForReadyRead(0))
-                continue;
-            return true;
-        }
-        if (now >= end)
-            return false;
-        if (!port.waitForReadyRead(int(qMin(freeAt, end) - now)) && port.bytesAvailable() == 0)
-            return freeAt <= end;
-    }
+    PortSource source(port);
+    return waitForQuietLine(source, since.toLongLong(), firstWaitMs,
+                            silenceIntervalMs(port.baudRate(QSerialPort::AllDirections)), dropped);
 }
 
 } // namespace

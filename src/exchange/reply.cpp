@@ -140,4 +140,36 @@ Result collectReply(ByteSource &source, const QByteArray &request, int firstWait
     return result;
 }
 
+bool waitForQuietLine(ByteSource &source, qint64 unsettledSinceMs, int firstWaitMs, int silenceMs,
+                      QByteArray *dropped)
+{
+    const qint64 end = source.clockMs() + qint64(WaitsPerRequest) * firstWaitMs;
+    const qint64 holdEnd = unsettledSinceMs + firstWaitMs;
+    qint64 lastByte = unsettledSinceMs;
+    QByteArray bytes = source.takeAvailable();
+    for (;;) {
+        if (!bytes.isEmpty()) {
+            lastByte = source.clockMs();
+            qCDebug(lcExchange) << "dropped before the request" << replyText(bytes);
+            if (dropped->size() <= MaxReplyBytes)
+                dropped->append(bytes);
+        }
+        const qint64 now = source.clockMs();
+        const qint64 freeAt = qMax(holdEnd, lastByte + silenceMs);
+        if (freeAt <= now) {
+            // Bytes that have come but were not taken in yet.
+            if (!source.waitForData(0))
+                return true;
+        } else if (now >= end) {
+            return false;
+        } else if (!source.waitForData(int(qMin(freeAt, end) - now))) {
+            bytes = source.takeAvailable();
+            if (bytes.isEmpty())
+                return freeAt <= end;
+            continue;
+        }
+        bytes = source.takeAvailable();
+    }
+}
+
 } // namespace Exchange

@@ -107,6 +107,15 @@ qint64 clockMs();
 Result collectReply(ByteSource &source, const QByteArray &request, int firstWaitMs,
                     int completeLength, qint64 waitsEndMs = -1);
 
+// The hold before the next request after a wait that ended without a checked reply (at
+// `unsettledSinceMs` on the source's clock): its reply may still be on the way, and a function-03
+// reply names no register. The line counts as free no sooner than one first wait after that wait
+// ended, and only once it has been quiet for `silenceMs`; what comes meanwhile is appended to
+// `dropped` (up to a little past MaxReplyBytes). The hold ends after WaitsPerRequest first waits
+// at most: false when the line was still busy then.
+bool waitForQuietLine(ByteSource &source, qint64 unsettledSinceMs, int firstWaitMs, int silenceMs,
+                      QByteArray *dropped);
+
 } // namespace Exchange
 
 #endif // EXCHANGE_REPLY_H

@@ -352,6 +352,7 @@ void VrkStandIn::setTraffic(Traffic traffic, int periodMs, int startAfterMs, int
     const qint64 endUs = startUs + qint64(lastsMs) * 1000;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_trafficStopping = false;
+    m_traffic.clear();
     m_trafficThread = std::thread([=] { sendTraffic(traffic, periodMs, startUs, endUs); });
 }
 
@@ -386,9 +387,19 @@ void VrkStandIn::sendTraffic(Traffic traffic, int periodMs, qint64 startUs, qint
             if (m_changed.wait_until(lock, at, [this] { return m_trafficStopping; }))
                 return;
         }
+        const qint64 beforeUs = clockUs();
         // A full pty buffer (nobody reading) only delays the next piece.
         m_pty.writeAll(piece.constData(), piece.size(), 0);
+        const qint64 afterUs = clockUs();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_traffic.append(TrafficPiece{beforeUs, afterUs});
     }
+}
+
+QVector<VrkStandIn::TrafficPiece> VrkStandIn::traffic() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_traffic;
 }
 
 QVector<quint16> VrkStandIn::commandWrites() const

@@ -144,6 +144,14 @@ public:
     bool waitForFrames(int count, int timeoutMs) const;
 
     void setTraffic(Traffic traffic, int periodMs = 100, int startAfterMs = 0, int lastsMs = 30000);
+    // Each piece of traffic put on the line since traffic last started: clockUs() just before
+    // and just after its write, so that its bytes reached the line between the two.
+    struct TrafficPiece
+    {
+        qint64 beforeUs;
+        qint64 afterUs;
+    };
+    QVector<TrafficPiece> traffic() const;
 
     QVector<quint16> commandWrites() const; // values written to 0200, in order
     using WriteHook = std::function<void(quint16 address, quint16 value)>;
@@ -180,6 +188,7 @@ private:
     std::deque<Behaviour> m_queue;
     int m_pacingBaud = 0;
     QVector<Frame> m_frames;
+    QVector<TrafficPiece> m_traffic;
     QVector<quint16> m_commandWrites;
     WriteHook m_writeHook;
 };
