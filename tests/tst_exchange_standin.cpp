@@ -298,15 +298,15 @@ void TestExchangeStandIn::partialThenFurtherCollection()
 
 void TestExchangeStandIn::furtherCollectionEndsWithTheRequestsWaits()
 {
-    // The first piece comes 400 ms after the request, the rest 800 ms later: within one first
-    // wait of 500 ms after the partial reply, but past the two first waits after the request.
-    Behaviour late = Behaviour::split(4, 800);
-    late.delayMs = 400;
+    // The first piece comes 200 ms after the request, the rest 2300 ms later: within one first
+    // wait of 1000 ms after the partial reply, but past the two first waits after the request.
+    Behaviour late = Behaviour::split(4, 2300);
+    late.delayMs = 200;
     m_device->queueBehaviour(late);
     const QByteArray request = requestBytes(readRequestText("1", "0013"));
-    const Result first = exchange(*m_port, request, 500, ReadReplyLength, true);
+    const Result first = exchange(*m_port, request, 1000, ReadReplyLength, true);
     QCOMPARE(first.outcome, Outcome::Partial);
-    const Result again = collect(*m_port, request, 500, ReadReplyLength, first);
+    const Result again = collect(*m_port, request, 1000, ReadReplyLength, first);
     QCOMPARE(again.outcome, Outcome::Nothing);
     QCOMPARE(m_device->frameCount(), 1);
 }
