@@ -166,3 +166,13 @@ int encodeWhole(double value)
 {
     return wholeNumber(value);
 }
+
+double outputPowerPercent(int value)
+{
+    return value * 100.0 / 1000.0;
+}
+
+QString outputPowerText(int value)
+{
+    return QString::number(outputPowerPercent(value), 'f', 0);
+}

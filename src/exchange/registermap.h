@@ -129,4 +129,8 @@ int encodeWhole(double value);                   // N: v to a whole number
 constexpr int adcFullScale = 511;
 constexpr double vhod2FullScale = 5.0;
 
+// Register value to what the operator sees.
+double outputPowerPercent(int value);           // 0061, in tenths of a per cent
+QString outputPowerText(int value);             // 0061 as shown: whole per cent
+
 #endif // REGISTERMAP_H

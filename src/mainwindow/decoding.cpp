@@ -151,7 +151,7 @@ bool MainWindow::decodeDeviceState(int ids, int value)
         return !skip_rs_485;
 
     case reg_parametr_out:
-        ui->lcd_tek_parametr_out->setText(QString::number(d * 100 / 1000, 'f', 0));
+        ui->lcd_tek_parametr_out->setText(outputPowerText(value));
         return false;
 
     case reg_parametr_out_min:

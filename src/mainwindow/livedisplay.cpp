@@ -182,7 +182,7 @@ void MainWindow::showLiveValue(int index, int v)
         qCDebug(lcLive) << "response ====" << response;
         return;
     case 2: {
-        const double percent = v * 100.0 / 1000.0;
+        const double percent = outputPowerPercent(v);
         const int n = wholeNumber(10 * oneDecimal(percent));
         real_times->set_mosch(n);
         real_times->set_acp_mosch(v);

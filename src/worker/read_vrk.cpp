@@ -78,7 +78,7 @@ bool read_vrk::exchangeOnce(const QString &request, int completeLength)
 void read_vrk::report(int index, quint16 value)
 {
     if (index == 0) {
-        emit send_mess(QString::number(value * 100.0 / 1000.0, 'f', 0));
+        emit send_mess(outputPowerText(value));
         return;
     }
     const LampInfo *lamp = lampOfRegister(registerIndexOf(lst_addr_rs_485.value(index)));
