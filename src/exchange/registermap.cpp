@@ -167,6 +167,11 @@ int encodeWhole(double value)
     return wholeNumber(value);
 }
 
+double adcScaled(int counts, double fullScale)
+{
+    return counts * fullScale / adcFullScale;
+}
+
 double outputPowerPercent(int value)
 {
     return value * 100.0 / 1000.0;

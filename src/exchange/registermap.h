@@ -130,6 +130,7 @@ constexpr int adcFullScale = 511;
 constexpr double vhod2FullScale = 5.0;
 
 // Register value to what the operator sees.
+double adcScaled(int counts, double fullScale); // an ADC level: counts * fullScale / 511
 double outputPowerPercent(int value);           // 0061, in tenths of a per cent
 QString outputPowerText(int value);             // 0061 as shown: whole per cent
 

@@ -108,7 +108,7 @@ bool MainWindow::decodeDeviceState(int ids, int value)
             return false;
         ui->line_tek_zn_acp_vhod1->setText(QString::number(d, 'g', 6));
         ui->lbl_lcd_vhod1->setText(unit_vhod1);
-        ui->lcd_tek->setText(QString::number(d * range_vhod1 / adcFullScale, 'f', 1));
+        ui->lcd_tek->setText(QString::number(adcScaled(value, range_vhod1), 'f', 1));
         qDebug() << "LCD_TEK" << d;
         return false;
 
@@ -136,7 +136,7 @@ bool MainWindow::decodeDeviceState(int ids, int value)
             ui->line_tek_zn_acp_vhod2->setText(QStringLiteral("0"));
         } else {
             ui->line_tek_zn_acp_vhod2->setText(QString::number(d, 'g', 6));
-            ui->lcd_tek_vhod2->setText(QString::number(d * vhod2FullScale / adcFullScale, 'f', 1));
+            ui->lcd_tek_vhod2->setText(QString::number(adcScaled(value, vhod2FullScale), 'f', 1));
         }
         return false;
 

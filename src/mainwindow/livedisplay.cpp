@@ -168,7 +168,7 @@ void MainWindow::showLiveValue(int index, int v)
 {
     switch (index) {
     case 0: {
-        const int n = wholeNumber(10 * oneDecimal(v * range_vhod1 / adcFullScale));
+        const int n = wholeNumber(10 * oneDecimal(adcScaled(v, range_vhod1)));
         real_times->set_vhod1(n);
         real_times->set_acp_vhod1(v);
         qCDebug(lcLive) << "vivod_min ====" << n;
@@ -176,7 +176,7 @@ void MainWindow::showLiveValue(int index, int v)
     }
     case 1:
         if (skip_vhod2 != 1) {
-            real_times->set_vhod2(wholeNumber(10 * oneDecimal(v * vhod2FullScale / adcFullScale)));
+            real_times->set_vhod2(wholeNumber(10 * oneDecimal(adcScaled(v, vhod2FullScale))));
             real_times->set_acp_vhod2(v);
         }
         qCDebug(lcLive) << "response ====" << response;
