@@ -1,7 +1,7 @@
 #ifndef TEXTS_H
 #define TEXTS_H
 
-// Texts that the form shows from more than one place: message boxes, status lines, units.
+// Texts that the windows show from more than one place: message boxes, status lines, units.
 // UTF-8; turn them into QString with QString::fromUtf8.
 namespace texts {
 

@@ -10,6 +10,7 @@
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
+#include "mainwindow/texts.h"
 
 #include <QCloseEvent>
 
@@ -103,11 +104,12 @@ void RealTimes::create_gauges(double fullScale)
         needleScale = 200;
 
     needle_vhod1 = buildDial(ui->horizontalLayout,
-                             {float(fullScale), volts ? QStringLiteral("В") : QStringLiteral("мА"),
+                             {float(fullScale),
+                              QString::fromUtf8(volts ? texts::volt : texts::milliampere),
                               QStringLiteral("0.0"), needleScale},
                              &gauge_vhod1);
     needle_vhod2 = buildDial(ui->horizontalLayout_2,
-                             {5, QStringLiteral("В"), QStringLiteral("0"), 50}, &gauge_vhod2);
+                             {5, QString::fromUtf8(texts::volt), QStringLiteral("0"), 50}, &gauge_vhod2);
     needle_mosch = buildDial(ui->horizontalLayout_3,
                              {100, QStringLiteral("0,1%"), QStringLiteral("0"), 1000}, &gauge_mosch);
 }
