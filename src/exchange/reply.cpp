@@ -136,7 +136,7 @@ Result collectReply(ByteSource &source, const QByteArray &request, int firstWait
     if (result.fullLength && !result.checked)
         qCDebug(lcExchange) << "reply failed its checks" << result.reply;
     else if (result.outcome == Outcome::Partial)
-        qCDebug(lcExchange) << "Timeout по адресу = " << result.reply;
+        qCDebug(lcExchange) << timeoutAtAddress << result.reply;
     return result;
 }
 

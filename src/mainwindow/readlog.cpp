@@ -1,6 +1,7 @@
 #include "mainwindow/readlog.h"
 
 #include "exchange/registermap.h"
+#include "mainwindow/texts.h"
 
 const char readLogSuffix[] = "-READ.txt";
 
@@ -23,7 +24,7 @@ QString readReplyLineValue(const QString &reply, int value)
 
 QString readTimeoutLine(const QString &reply)
 {
-    return QStringLiteral("<<<<  Timeout по адресу ") + reply.toUpper() + QStringLiteral("\n\n");
+    return QString::fromUtf8(texts::logTimeout) + reply.toUpper() + QStringLiteral("\n\n");
 }
 
 bool readLogWrites(int index, bool skipVhod1, bool skipVhod2, bool skipRs485)

@@ -3,18 +3,23 @@
 
 // Texts that the windows show from more than one place: message boxes, status lines, units.
 // UTF-8; turn them into QString with QString::fromUtf8.
+
+#include "exchange/trace.h"
+
 namespace texts {
 
 constexpr char errorTitle[] = "Ошибка";
 constexpr char noticeTitle[] = "Уведомление";
 constexpr char noReply[] = "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS";
-constexpr char timeoutAtAddress[] = "Timeout по адресу = ";
+using Exchange::timeoutAtAddress;
 constexpr char connectedTo[] = "Соединение с ";
 constexpr char connectedSuffix[] = "- установленно";
 constexpr char sentPrefix[] = "send: ";          // a request on its way, in the status bar
 constexpr char responsePrefix[] = "response: ";  // its reply
 constexpr char volt[] = "В";
 constexpr char milliampere[] = "мА";
+// Both logs' line for a reply that did not come complete, before the bytes that came.
+constexpr char logTimeout[] = "<<<<  Timeout по адресу ";
 
 } // namespace texts
 

@@ -1,6 +1,7 @@
 #include "mainwindow/writelog.h"
 
 #include "exchange/reply.h"
+#include "mainwindow/texts.h"
 
 const char writeLogSuffix[] = "-WRITE.txt";
 
@@ -23,5 +24,5 @@ QString writeReplyLine(const QString &echo)
 
 QString writeTimeoutLine(const QString &reply)
 {
-    return QStringLiteral("<<<<  Timeout по адресу ") + reply.toUpper() + QStringLiteral("\n\n");
+    return QString::fromUtf8(texts::logTimeout) + reply.toUpper() + QStringLiteral("\n\n");
 }

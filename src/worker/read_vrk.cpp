@@ -4,6 +4,7 @@
 #include "exchange/lamps.h"
 #include "exchange/linksettings.h"
 #include "exchange/registermap.h"
+#include "exchange/trace.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
@@ -70,7 +71,7 @@ bool read_vrk::exchangeOnce(const QString &request, int completeLength)
     qCDebug(lcWorker).noquote() << "first bytes of the reply" << ('"' + response + '"');
     if (result.isComplete())
         return true;
-    qCDebug(lcWorker).noquote() << "Timeout по адресу = " << ('"' + response + '"');
+    qCDebug(lcWorker).noquote() << Exchange::timeoutAtAddress << ('"' + response + '"');
     response.clear();
     return false;
 }
