@@ -15,11 +15,6 @@
 #include <QMessageBox>
 #include <QSerialPort>
 
-namespace {
-
-
-} // namespace
-
 void MainWindow::on_btn_read_vrk_clicked()
 {
     read_done = 1;
