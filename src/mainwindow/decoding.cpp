@@ -7,6 +7,7 @@
 
 #include "exchange/registermap.h"
 #include "mainwindow/daylog.h"
+#include "mainwindow/formvalues.h"
 #include "mainwindow/readlog.h"
 #include "mainwindow/texts.h"
 
@@ -34,21 +35,9 @@ void MainWindow::btn_reads_form_components(int ids)
     const double d = value;
 
     // The input configuration decides, before anything is logged, which registers are in use.
-    if (ids == reg_vhod1_type) {
-        if (value == 0) {
-            skip_vhod1 = 1;
-            skip_rs_485 = 1;
-            ui->chek_real_time_vrk->setEnabled(false);
-        } else if (value == 5) {
-            skip_vhod1 = 1;
-            ui->chek_real_time_vrk->setEnabled(false);
-        } else {
-            ui->chek_real_time_vrk->setEnabled(true);
-            skip_rs_485 = 1;
-        }
-    } else if (ids == reg_vhod2_type && value == 0) {
-        skip_vhod2 = 1;
-    }
+    noteInputType(ids, value, skip_vhod1, skip_vhod2, skip_rs_485);
+    if (ids == reg_vhod1_type)
+        ui->chek_real_time_vrk->setEnabled(value != 0 && value != 5);
 
     if (readLogWrites(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
         writeLog(file, log_send);

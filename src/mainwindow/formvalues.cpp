@@ -100,6 +100,17 @@ double registerControlValue(int index, int value, double rangeVhod1)
     }
 }
 
+void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &skipRs485)
+{
+    if (index == reg_vhod1_type) {
+        if (value == 0 || value == 5)
+            skipVhod1 = 1;
+        skipRs485 = value == 5 ? 0 : 1;
+    } else if (index == reg_vhod2_type && value == 0) {
+        skipVhod2 = 1;
+    }
+}
+
 double halfBurstPeriod(const QDoubleSpinBox &periody)
 {
     return oneDecimal(periody.value()) * 0.5;

@@ -144,10 +144,9 @@ bool MainWindow::writeStepPassedOver(const WriteStep &step) const
 // The input types written so far decide which of the later registers are in use.
 void MainWindow::noteWrittenInputType(int index, int value)
 {
+    noteInputType(index, value, skip_vhod1, skip_vhod2, skip_rs_485);
     if (index == reg_vhod1_type) {
         if (value == 0 || value == 5) {
-            skip_vhod1 = 1;
-            skip_rs_485 = value == 0 ? 1 : 0;
             mosh_rs_485_ready = 0;
             ui->chek_mosh_rs_485->setEnabled(value == 5);
             real_time_locked = 1;
@@ -157,10 +156,7 @@ void MainWindow::noteWrittenInputType(int index, int value)
             ui->chek_real_time_vrk->setEnabled(true);
             mosh_rs_485_ready = 0;
             ui->chek_mosh_rs_485->setEnabled(false);
-            skip_rs_485 = 1;
         }
-    } else if (index == reg_vhod2_type && value == 0) {
-        skip_vhod2 = 1;
     }
 }
 
