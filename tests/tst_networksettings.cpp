@@ -180,6 +180,8 @@ private slots:
     void networkRegisters();
     void writeNeedsReadAll_data();
     void writeNeedsReadAll();
+    void baudRateKeptAsLink_data();
+    void baudRateKeptAsLink();
 };
 
 void TestNetworkSettings::initTestCase()
@@ -473,6 +475,62 @@ void TestNetworkSettings::writeNeedsReadAll()
     const QStringList network = {"0080", "0081"};
     QCOMPARE(window.writtenAddresses(), plantWrites + network);
     QCOMPARE(writeAllEnd(status), WriteDone);
+    QCOMPARE(window.statusText(), ReadDone);
+}
+
+// A write-all that left the link as it was, with a device baud rate chosen on the form: the
+// read-back puts the device's own rate on the radios, and the next write-all is an ordinary one.
+void TestNetworkSettings::baudRateKeptAsLink_data()
+{
+    QTest::addColumn<bool>("addressImported"); // 0080 = 5 imported after the radio: both changed
+    QTest::addColumn<Behaviour>("answer");     // to the write of 0081, when it goes out
+
+    QTest::newRow("0081 refused with an exception") << false << refused(Behaviour::exception(0x03));
+    QTest::newRow("0081 with part of its echo") << false << refused(Behaviour::partial(5));
+    QTest::newRow("both changed") << true << Behaviour::normal();
+}
+
+void TestNetworkSettings::baudRateKeptAsLink()
+{
+    QFETCH(bool, addressImported);
+    QFETCH(Behaviour, answer);
+
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    QVERIFY(window.readAll());
+    QVERIFY(bench.changeBaud(1));
+    if (addressImported) {
+        QVERIFY(bench.importLines({QStringLiteral("0080 = 5")}));
+    } else {
+        for (int i = 0; i < plantWrites.size(); ++i)
+            bench.device().queueBehaviour(Behaviour::normal());
+        bench.device().queueBehaviour(answer);
+    }
+    window.click(QStringLiteral("btn_write_vrk"));
+    QVERIFY(bench.linkOpen());
+    QCOMPARE(window.statusText(), ReadDone);
+    QCOMPARE(int(bench.device().registerValue(0x0081)), 3);
+    MainWindowProbe probe(window.window());
+    QCOMPARE(probe.grp_bouderate()->checkedId(), 3);
+    // The device's rate is the link's: the address may be changed again.
+    QVERIFY(window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
+
+    bench.answers().clear();
+    bench.device().clearFrames();
+    QSignalSpy status(window.window().statusBar(), &QStatusBar::messageChanged);
+    window.click(QStringLiteral("btn_write_vrk"));
+
+    QCOMPARE(bench.boxes(), QStringList());
+    QCOMPARE(writeAllEnd(status), WriteDone);
+    const QStringList network = {"0080", "0081"};
+    QCOMPARE(window.writtenAddresses(), plantWrites + network);
+    const VrkStandIn::Frame baudWrite = window.framesWithFunction(0x06).constLast();
+    QCOMPARE(int(quint8(baudWrite.bytes.at(5))), 3);
+    QVERIFY(bench.linkOpen());
+    QCOMPARE(bench.linkAddress(), startAddress);
+    QCOMPARE(bench.linkBaud(), startBaud);
+    QCOMPARE(bench.storedSetting(QStringLiteral("BAUDRATE/value")), startBaud);
     QCOMPARE(window.statusText(), ReadDone);
 }
 
