@@ -182,6 +182,7 @@ private slots:
     void writeNeedsReadAll();
     void baudRateKeptAsLink_data();
     void baudRateKeptAsLink();
+    void writeNeedsReadAtLinkAddress();
 };
 
 void TestNetworkSettings::initTestCase()
@@ -531,6 +532,42 @@ void TestNetworkSettings::baudRateKeptAsLink()
     QCOMPARE(bench.linkAddress(), startAddress);
     QCOMPARE(bench.linkBaud(), startBaud);
     QCOMPARE(bench.storedSetting(QStringLiteral("BAUDRATE/value")), startBaud);
+    QCOMPARE(window.statusText(), ReadDone);
+}
+
+// The link's address box stays open to the operator while connected: the form read from one
+// device is never written to another without a read.
+void TestNetworkSettings::writeNeedsReadAtLinkAddress()
+{
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    QVERIFY(window.readAll());
+    auto *linkAddressBox = window.widget<QSpinBox>(QStringLiteral("spin_address_device"));
+    QVERIFY(OperatorInput::type(linkAddressBox, 2));
+    QCOMPARE(bench.linkAddress(), QStringLiteral("2"));
+    bench.answers().clear();
+    bench.device().clearFrames();
+    const QString statusBefore = window.statusText();
+
+    window.click(QStringLiteral("btn_write_vrk"));
+
+    QCOMPARE(bench.boxes(), QStringList{box("Ошибка", readFirstText)});
+    QVERIFY(!bench.device().waitForFrames(1, 300));
+    QCOMPARE(window.statusText(), statusBefore);
+    QVERIFY(bench.linkOpen());
+
+    // Back at the address the form was read from, write-all goes ahead.
+    QVERIFY(OperatorInput::type(linkAddressBox, 1));
+    bench.answers().clear();
+    QSignalSpy status(window.window().statusBar(), &QStatusBar::messageChanged);
+    window.click(QStringLiteral("btn_write_vrk"));
+    QCOMPARE(bench.boxes(), QStringList());
+    const QStringList network = {"0080", "0081"};
+    QCOMPARE(window.writtenAddresses(), plantWrites + network);
+    for (const VrkStandIn::Frame &frame : window.framesWithFunction(0x06))
+        QCOMPARE(int(quint8(frame.bytes.at(0))), 1);
+    QCOMPARE(writeAllEnd(status), WriteDone);
     QCOMPARE(window.statusText(), ReadDone);
 }
 

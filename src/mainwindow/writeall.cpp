@@ -29,8 +29,9 @@ const char readFirstText[] = "Перед записью выполните чт�
 
 void MainWindow::on_btn_write_vrk_clicked()
 {
-    // Before a read-all on this link the form holds placeholders, not the device's settings.
-    if (!linkReadComplete) {
+    // Before a read-all on this link the form holds placeholders, not the device's settings; one
+    // read at another device address holds another device's.
+    if (!linkReadComplete || ui->spin_address_device->text() != linkReadAddress) {
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                  QString::fromUtf8(readFirstText), QMessageBox::Ok);
         return;
