@@ -120,11 +120,11 @@ void MainWindow::on_btn_write_vrk_clicked()
     if (networkChanged)
         return;
     on_btn_read_vrk_clicked();
-    // Decoding puts the device's baud rate on the radios without comparing it with the link's;
-    // the flag must again say whether the form differs from the link, or the next write-all
-    // would take the link's own rate for a change. With no radio checked there is no rate to
-    // write and the comparison changes nothing.
-    checked_rs_485_settings(grp_bouderate->checkedId());
+    // A baud rate chosen on the form and not written: decoding has put the device's own rate on
+    // the radios without comparing it with the link's, and the next write-all would take the
+    // link's own rate for a change. With no radio checked the comparison changes nothing.
+    if (bouderate_changed == 1)
+        checked_rs_485_settings(grp_bouderate->checkedId());
 }
 
 bool MainWindow::writeStepPassedOver(const WriteStep &step) const
