@@ -18,7 +18,9 @@ class PortSource : public ByteSource
 {
 public:
     explicit PortSource(QSerialPort &port) : m_port(port) {}
-    bool waitForData(int ms) override { return m_port.waitForReadyRead(ms); }
+    // A port closed meanwhile (its adapter failed) would make waitForReadyRead sleep out the
+    // whole wait.
+    bool waitForData(int ms) override { return m_port.isOpen() && m_port.waitForReadyRead(ms); }
     QByteArray takeAvailable() override { return m_port.readAll(); }
 
 private:
@@ -49,6 +51,8 @@ bool settleLine(QSerialPort &port, int firstWaitMs, QByteArray *dropped)
     const int silence = silenceIntervalMs(port.baudRate(QSerialPort::AllDirections));
     qint64 lastByte = since.toLongLong();
     for (;;) {
+        if (!port.isOpen())
+            return true; // the caller sees the closed port
         const QByteArray bytes = port.readAll();
         if (!bytes.isEmpty()) {
             lastByte = clockMs();
@@ -92,8 +96,17 @@ Result collect(QSerialPort &port, const QString &requestText, int firstWaitMs, i
 Result exchange(QSerialPort &port, const QByteArray &request, int firstWaitMs, int completeLength,
                 bool clearBefore)
 {
+    const auto portClosed = [&] {
+        qCDebug(lcExchange) << "the port is not open: not sent" << request.toHex();
+        Result closed;
+        closed.waitsEndMs = clockMs();
+        return closed;
+    };
     QByteArray dropped;
-    if (!settleLine(port, firstWaitMs, &dropped)) {
+    const bool settled = settleLine(port, firstWaitMs, &dropped);
+    if (!port.isOpen())
+        return portClosed();
+    if (!settled) {
         qCDebug(lcExchange) << "the line never went quiet: not sent" << request.toHex();
         Result busy;
         busy.bytes = dropped;
