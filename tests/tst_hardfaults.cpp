@@ -3,6 +3,7 @@
 // a settings file full of rubbish, an import file of megabytes of random bytes. The program must
 // not crash, must not hang longer than its own waits, must keep what it had already written, and
 // must tell the operator where it has words for it.
+#include "closedportuse.h"
 #include "dialoganswerer.h"
 #include "formtree.h"
 #include "gauge/gaugeneedleitem.h"
@@ -145,6 +146,8 @@ private slots:
 
     void adapterPulled_data();
     void adapterPulled();
+    void adapterPulledEndsTheExchanges_data();
+    void adapterPulledEndsTheExchanges();
     void garbageDevice_data();
     void garbageDevice();
     void rs485ModeWithoutAnswerToItsReadAll();
@@ -443,6 +446,69 @@ void TestHardFaults::adapterPulled()
     verifyPullNoticed();
     QCOMPARE(ProgramFiles::readLog(m_dir->path()).left(readLogBefore.size()), readLogBefore);
     verifyRecoveryWithNewAdapter();
+}
+
+void TestHardFaults::adapterPulledEndsTheExchanges_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::newRow("during a read-all") << Operation::ReadAll;
+    QTest::newRow("during a live tick") << Operation::LiveTick;
+}
+
+// The adapter pulled while another one stays listed: only the port's own error closes the link,
+// in the middle of an exchange. What was running ends at once instead of waiting out each of
+// its requests on the closed port.
+void TestHardFaults::adapterPulledEndsTheExchanges()
+{
+    QFETCH(Operation, operation);
+    m_spareDevice = std::make_unique<VrkStandIn>();
+    QVERIFY(m_spareDevice->start());
+    m_spareName = m_spareDevice->portName();
+    openWindow();
+    connectLink();
+    // Waits far longer than the machine ever needs: a wait on the closed port stands out.
+    QVERIFY(type(w<QSpinBox>("spin_tm"), 5000));
+    readAllOk();
+    const int first = m_device->frameCount();
+
+    if (operation == Operation::LiveTick) {
+        QVERIFY(click(w<QCheckBox>("chek_real_time_vrk")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->frameCount() >= first + 9, Patience);
+        // One tick on its own, started here, so that it can be timed.
+        m_probe->timer_real_time()->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->waitForFrames(m_device->frameCount(), 0), Patience);
+    }
+    VrkStandIn *device = m_device.get();
+    const int pullAfter = m_device->frameCount() + 2;
+    m_puller = std::thread([device, pullAfter] {
+        device->waitForFrames(pullAfter, Patience);
+        device->pullAdapter();
+    });
+
+    const ClosedPortUse closedPortUse(m_probe->serial());
+    QElapsedTimer clock;
+    clock.start();
+    if (operation == Operation::ReadAll)
+        QVERIFY(click(w<QPushButton>("btn_read_vrk")));
+    else
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "updateTime", Qt::DirectConnection));
+    const qint64 elapsed = clock.elapsed();
+    m_puller.join();
+    qInfo("ended %lld ms after it started, the adapter pulled after its second request", elapsed);
+
+    QVERIFY(!m_probe->serial()->isOpen());
+    QCOMPARE(closedPortUse.count(), 0);
+    // Each request left on the closed port would wait out its first wait there: 5000 ms for
+    // read-all, 300 ms for each of the tick's seven.
+    QVERIFY2(elapsed < (operation == Operation::ReadAll ? 2500 : 1000), qPrintable(QString::number(elapsed)));
+    if (operation == Operation::ReadAll) {
+        QCOMPARE(m_answers->messages().size(), 1);
+        QCOMPARE(m_answers->messages().at(0).text, NoReplyText);
+    } else {
+        QVERIFY(!w<QCheckBox>("chek_real_time_vrk")->isChecked());
+        QVERIFY(!m_probe->timer_real_time()->isActive());
+    }
+    QVERIFY(enabled("btn_conn"));
 }
 
 // --- a device that answers garbage ---------------------------------------------------------------

@@ -54,6 +54,9 @@ const QMap<quint16, quint16> plant = {{0x0010, 2}, {0x0020, 0}, {0x0063, 900}, {
 const QStringList plantWrites = {"0010", "0012", "0013", "0014", "0020", "0030", "0040", "0041",
                                  "0042", "0050", "0051", "0052", "0053", "0062", "0063", "0070"};
 
+// Write-all sends these last when neither differs from the link.
+const QStringList networkWrites = {"0080", "0081"};
+
 // The link the bench connects with: the regulator's own address and baud rate.
 const QString startAddress = QStringLiteral("1");
 const QString startBaud = QStringLiteral("9600");
@@ -73,6 +76,19 @@ Behaviour refused(Behaviour behaviour)
 {
     behaviour.applyWrite = false;
     return behaviour;
+}
+
+// The last status text of write-all itself: the one before the read-back started, or the last
+// one when none followed.
+QString writeAllEnd(const QSignalSpy &status)
+{
+    QString last;
+    for (const QList<QVariant> &message : status) {
+        if (message.value(0).toString() == ReadStart)
+            break;
+        last = message.value(0).toString();
+    }
+    return last;
 }
 
 // A connected window whose regulator, like the real one, answers at its new id from the frame
@@ -136,6 +152,19 @@ public:
         return m_answers.messages().size() == 1 && m_answers.pendingAnswers() == 0;
     }
 
+    // An ordinary write-all: every register sent, no box, and the registers read back.
+    void writeAllAsUsual()
+    {
+        m_answers.clear();
+        m_bench.device().clearFrames();
+        QSignalSpy status(m_bench.window().statusBar(), &QStatusBar::messageChanged);
+        m_bench.click(QStringLiteral("btn_write_vrk"));
+        QCOMPARE(boxes(), QStringList());
+        QCOMPARE(m_bench.writtenAddresses(), plantWrites + networkWrites);
+        QCOMPARE(writeAllEnd(status), WriteDone);
+        QCOMPARE(m_bench.statusText(), ReadDone);
+    }
+
     QString linkAddress() const
     {
         return m_bench.widget<QSpinBox>(QStringLiteral("spin_address_device"))->text();
@@ -154,19 +183,6 @@ private:
     DialogAnswerer m_answers;
 };
 
-// The last status text of write-all itself: the one before the read-back started, or the last
-// one when none followed.
-QString writeAllEnd(const QSignalSpy &status)
-{
-    QString last;
-    for (const QList<QVariant> &message : status) {
-        if (message.value(0).toString() == ReadStart)
-            break;
-        last = message.value(0).toString();
-    }
-    return last;
-}
-
 } // namespace
 
 class TestNetworkSettings : public QObject
@@ -180,6 +196,9 @@ private slots:
     void networkRegisters();
     void writeNeedsReadAll_data();
     void writeNeedsReadAll();
+    void baudRateKeptAsLink_data();
+    void baudRateKeptAsLink();
+    void writeNeedsReadAtLinkAddress();
 };
 
 void TestNetworkSettings::initTestCase()
@@ -465,15 +484,87 @@ void TestNetworkSettings::writeNeedsReadAll()
 
     // Once the regulator has been read on this link, write-all goes ahead.
     QVERIFY(window.readAll());
+    bench.writeAllAsUsual();
+}
+
+// A write-all that left the link as it was, with a device baud rate chosen on the form: the
+// read-back puts the device's own rate on the radios, and the next write-all is an ordinary one.
+void TestNetworkSettings::baudRateKeptAsLink_data()
+{
+    QTest::addColumn<bool>("addressImported"); // 0080 = 5 imported after the radio: both changed
+    QTest::addColumn<Behaviour>("answer");     // to the write of 0081, when it goes out
+
+    QTest::newRow("0081 refused with an exception") << false << refused(Behaviour::exception(0x03));
+    QTest::newRow("0081 with part of its echo") << false << refused(Behaviour::partial(5));
+    QTest::newRow("both changed") << true << Behaviour::normal();
+}
+
+void TestNetworkSettings::baudRateKeptAsLink()
+{
+    QFETCH(bool, addressImported);
+    QFETCH(Behaviour, answer);
+
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    QVERIFY(window.readAll());
+    QVERIFY(bench.changeBaud(1));
+    if (addressImported) {
+        QVERIFY(bench.importLines({QStringLiteral("0080 = 5")}));
+    } else {
+        for (int i = 0; i < plantWrites.size(); ++i)
+            bench.device().queueBehaviour(Behaviour::normal());
+        bench.device().queueBehaviour(answer);
+    }
+    window.click(QStringLiteral("btn_write_vrk"));
+    QVERIFY(bench.linkOpen());
+    QCOMPARE(window.statusText(), ReadDone);
+    QCOMPARE(int(bench.device().registerValue(0x0081)), 3);
+    MainWindowProbe probe(window.window());
+    QCOMPARE(probe.grp_bouderate()->checkedId(), 3);
+    // The device's rate is the link's: the address may be changed again.
+    QVERIFY(window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
+
+    bench.writeAllAsUsual();
+    if (QTest::currentTestFailed())
+        return;
+    const VrkStandIn::Frame baudWrite = window.framesWithFunction(0x06).constLast();
+    QCOMPARE(int(quint8(baudWrite.bytes.at(5))), 3);
+    QVERIFY(bench.linkOpen());
+    QCOMPARE(bench.linkAddress(), startAddress);
+    QCOMPARE(bench.linkBaud(), startBaud);
+    QCOMPARE(bench.storedSetting(QStringLiteral("BAUDRATE/value")), startBaud);
+}
+
+// The link's address box stays open to the operator while connected: the form read from one
+// device is never written to another without a read.
+void TestNetworkSettings::writeNeedsReadAtLinkAddress()
+{
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    QVERIFY(window.readAll());
+    auto *linkAddressBox = window.widget<QSpinBox>(QStringLiteral("spin_address_device"));
+    QVERIFY(OperatorInput::type(linkAddressBox, 2));
+    QCOMPARE(bench.linkAddress(), QStringLiteral("2"));
     bench.answers().clear();
     bench.device().clearFrames();
-    QSignalSpy status(window.window().statusBar(), &QStatusBar::messageChanged);
+    const QString statusBefore = window.statusText();
+
     window.click(QStringLiteral("btn_write_vrk"));
-    QCOMPARE(bench.boxes(), QStringList());
-    const QStringList network = {"0080", "0081"};
-    QCOMPARE(window.writtenAddresses(), plantWrites + network);
-    QCOMPARE(writeAllEnd(status), WriteDone);
-    QCOMPARE(window.statusText(), ReadDone);
+
+    QCOMPARE(bench.boxes(), QStringList{box("Ошибка", readFirstText)});
+    QVERIFY(!bench.device().waitForFrames(1, 300));
+    QCOMPARE(window.statusText(), statusBefore);
+    QVERIFY(bench.linkOpen());
+
+    // Back at the address the form was read from, write-all goes ahead.
+    QVERIFY(OperatorInput::type(linkAddressBox, 1));
+    bench.writeAllAsUsual();
+    if (QTest::currentTestFailed())
+        return;
+    for (const VrkStandIn::Frame &frame : window.framesWithFunction(0x06))
+        QCOMPARE(int(quint8(frame.bytes.at(0))), 1);
 }
 
 QTEST_MAIN(TestNetworkSettings)

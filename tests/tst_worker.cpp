@@ -1,6 +1,7 @@
 // The RS-485 power-control worker on its own thread and its own port, against the regulator
 // stand-in on a pseudo-terminal: what one pass sends, what it reports, and how it stops.
 
+#include "closedportuse.h"
 #include "vrkstandin.h"
 
 #include "worker/read_vrk.h"
@@ -478,7 +479,18 @@ void TestWorker::missingPort()
     QVERIFY(rig.start());
     rig.handOver("52.3");
     rig.worker.setcom_port(QStringLiteral("/dev/no-such-port"));
-    QVERIFY(rig.runPass());
+    {
+        // Nothing is tried on the port that did not open: no first wait of 300 ms for each of
+        // the nine requests.
+        const ClosedPortUse closedPortUse;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(rig.runPass());
+        const qint64 elapsed = timer.elapsed();
+        qInfo("the pass on the missing port ended after %lld ms", elapsed);
+        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(closedPortUse.count(), 0);
+    }
     QTest::qWait(50);
     QCOMPARE(rig.device.frameCount(), 0);
     QVERIFY(rig.recorder.power.isEmpty());

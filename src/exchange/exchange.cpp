@@ -18,8 +18,10 @@ class PortSource : public ByteSource
 {
 public:
     explicit PortSource(QSerialPort &port) : m_port(port) {}
-    bool waitForData(int ms) override { return m_port.waitForReadyRead(ms); }
-    QByteArray takeAvailable() override { return m_port.readAll(); }
+    // A port closed meanwhile (its adapter failed) would make waitForReadyRead sleep out the
+    // whole wait.
+    bool waitForData(int ms) override { return m_port.isOpen() && m_port.waitForReadyRead(ms); }
+    QByteArray takeAvailable() override { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
 
 private:
     QSerialPort &m_port;
@@ -67,8 +69,17 @@ Result collect(QSerialPort &port, const QString &requestText, int firstWaitMs, i
 Result exchange(QSerialPort &port, const QByteArray &request, int firstWaitMs, int completeLength,
                 bool clearBefore)
 {
+    const auto portClosed = [&] {
+        qCDebug(lcExchange) << "the port is not open: not sent" << request.toHex();
+        Result closed;
+        closed.waitsEndMs = clockMs();
+        return closed;
+    };
     QByteArray dropped;
-    if (!settleLine(port, firstWaitMs, &dropped)) {
+    const bool settled = settleLine(port, firstWaitMs, &dropped);
+    if (!port.isOpen())
+        return portClosed();
+    if (!settled) {
         qCDebug(lcExchange) << "the line never went quiet: not sent" << request.toHex();
         Result busy;
         busy.bytes = dropped;

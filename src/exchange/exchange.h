@@ -24,6 +24,8 @@ namespace Exchange {
 //   3. write the request's bytes (exactly those, never padded) and flush;
 //   4. collect the reply (collectReply) with the first wait and the complete length in bytes
 //      (ReadReplyLength or WriteReplyLength), for at most WaitsPerRequest first waits in all.
+// On a port that is not open, or that closes before the request goes out, nothing is sent and the
+// outcome is Nothing at once; a port that closes during the collection ends it there.
 // It blocks the calling thread; it touches nothing but the port, so a worker thread may use it
 // on a port of its own. The pacing pause is not made here: call pace() after the outcomes after
 // which the operation pauses.

@@ -146,6 +146,9 @@ void MainWindow::updateTime()
         qCDebug(lcLive) << "crc" << crc_hex;
         const Exchange::Result result = Exchange::exchange(
                 *serial, request, pollFirstWaitMs, Exchange::ReadReplyLength, true);
+        // A failure of the port has closed the link and ended the live display.
+        if (!serial->isOpen())
+            return;
         response = result.reply;
 
         if (result.isComplete()) {

@@ -165,8 +165,11 @@ private:
     int vivod_max = 0;
     QMap<QString, QString> import_values;
     // A read-all has completed on the link that is open now: until then the form holds
-    // placeholders, not the device's settings, and write-all is refused.
+    // placeholders, not the device's settings, and write-all is refused. The link's port, baud
+    // rate and parity are fixed while it is open, but its device address is not: write-all is
+    // also refused while it differs from the address that read-all asked.
     bool linkReadComplete = false;
+    QString linkReadAddress;
     QThread thread_read_vrk;
     read_vrk obj_read_vrk;
 };

@@ -76,6 +76,7 @@ void MainWindow::on_btn_read_vrk_clicked()
     ui->statusBar->showMessage(QStringLiteral("Загрузка зевершена"));
     ui->group_glav->setEnabled(true);
     linkReadComplete = true;
+    linkReadAddress = ui->spin_address_device->text();
 }
 
 void MainWindow::read()

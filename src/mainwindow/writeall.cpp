@@ -29,8 +29,9 @@ const char readFirstText[] = "Перед записью выполните чт�
 
 void MainWindow::on_btn_write_vrk_clicked()
 {
-    // Before a read-all on this link the form holds placeholders, not the device's settings.
-    if (!linkReadComplete) {
+    // Before a read-all on this link the form holds placeholders, not the device's settings; one
+    // read at another device address holds another device's.
+    if (!linkReadComplete || ui->spin_address_device->text() != linkReadAddress) {
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                  QString::fromUtf8(readFirstText), QMessageBox::Ok);
         return;
@@ -116,8 +117,14 @@ void MainWindow::on_btn_write_vrk_clicked()
     }
 
     // After a change of the network settings the link is closed: a read-back could only fail.
-    if (!networkChanged)
-        on_btn_read_vrk_clicked();
+    if (networkChanged)
+        return;
+    on_btn_read_vrk_clicked();
+    // A baud rate chosen on the form and not written: decoding has put the device's own rate on
+    // the radios without comparing it with the link's, and the next write-all would take the
+    // link's own rate for a change. With no radio checked the comparison changes nothing.
+    if (bouderate_changed == 1)
+        checked_rs_485_settings(grp_bouderate->checkedId());
 }
 
 bool MainWindow::writeStepPassedOver(const WriteStep &step) const

@@ -115,6 +115,12 @@ void read_vrk::run()
 
     if (Exchange::applyLinkSettings(*serial, pass.portName, pass.baudText, pass.parityText))
         qCDebug(lcWorker) << "Порт открыт";
+    if (!serial->isOpen()) {
+        // Each request would wait out its first wait on it.
+        qCDebug(lcWorker) << "the port did not open: nothing sent";
+        emit finished();
+        return;
+    }
 
     response.clear();
     serial->clear(QSerialPort::AllDirections);
