@@ -90,9 +90,9 @@ double registerControlValue(int index, int value, double rangeVhod1)
     case RegisterKind::CheckBox:
         return value == 1 ? 1.0 : 0.0;
     case RegisterKind::LevelVhod1:
-        return value * rangeVhod1 / adcFullScale;
+        return adcScaled(value, rangeVhod1);
     case RegisterKind::LevelVhod2:
-        return value * vhod2FullScale / adcFullScale;
+        return adcScaled(value, vhod2FullScale);
     case RegisterKind::Tenths:
         return value / 10.0;
     default:

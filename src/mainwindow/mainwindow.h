@@ -164,11 +164,10 @@ private:
     int vivod_min = 0;
     int vivod_max = 0;
     QMap<QString, QString> import_values;
-    // A read-all has completed on the link that is open now: until then the form holds
-    // placeholders, not the device's settings, and write-all is refused. The link's port, baud
-    // rate and parity are fixed while it is open, but its device address is not: write-all is
-    // also refused while it differs from the address that read-all asked.
-    bool linkReadComplete = false;
+    // The device address that the last read-all completed on the link that is open now asked;
+    // empty while there is none. Until then the form holds placeholders, not the device's
+    // settings, and write-all is refused. The link's port, baud rate and parity are fixed while it
+    // is open, but its device address is not: write-all is also refused while it differs.
     QString linkReadAddress;
     QThread thread_read_vrk;
     read_vrk obj_read_vrk;

@@ -18,7 +18,7 @@
 void MainWindow::on_btn_read_vrk_clicked()
 {
     read_done = 1;
-    linkReadComplete = false;
+    linkReadAddress.clear();
     ui->statusBar->showMessage(QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте...."));
     ui->group_glav->setEnabled(false);
 
@@ -75,7 +75,6 @@ void MainWindow::on_btn_read_vrk_clicked()
     file->close();
     ui->statusBar->showMessage(QStringLiteral("Загрузка зевершена"));
     ui->group_glav->setEnabled(true);
-    linkReadComplete = true;
     linkReadAddress = ui->spin_address_device->text();
 }
 

@@ -44,7 +44,7 @@ void MainWindow::on_btn_conn_clicked()
                                 ui->cmb_parity->currentText());
 
     if (serial->isOpen()) {
-        linkReadComplete = false;
+        linkReadAddress.clear();
         ui->statusBar->showMessage(QString::fromUtf8(texts::connectedTo) + ui->cmb_com->currentText()
                                    + QString::fromUtf8(texts::connectedSuffix));
         ui->btn_disconn->setEnabled(true);
@@ -154,7 +154,7 @@ void MainWindow::resetFormForClosedLink()
 
     id_ustr_changed = 0;
     bouderate_changed = 0;
-    linkReadComplete = false;
+    linkReadAddress.clear();
 
     ui->export_config->setEnabled(false);
     ui->import_config->setEnabled(false);

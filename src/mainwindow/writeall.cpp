@@ -31,7 +31,7 @@ void MainWindow::on_btn_write_vrk_clicked()
 {
     // Before a read-all on this link the form holds placeholders, not the device's settings; one
     // read at another device address holds another device's.
-    if (!linkReadComplete || ui->spin_address_device->text() != linkReadAddress) {
+    if (linkReadAddress.isEmpty() || ui->spin_address_device->text() != linkReadAddress) {
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                  QString::fromUtf8(readFirstText), QMessageBox::Ok);
         return;
@@ -152,19 +152,14 @@ bool MainWindow::writeStepPassedOver(const WriteStep &step) const
 void MainWindow::noteWrittenInputType(int index, int value)
 {
     noteInputType(index, value, skip_vhod1, skip_vhod2, skip_rs_485);
-    if (index == reg_vhod1_type) {
-        if (value == 0 || value == 5) {
-            mosh_rs_485_ready = 0;
-            ui->chek_mosh_rs_485->setEnabled(value == 5);
-            real_time_locked = 1;
-            ui->chek_real_time_vrk->setEnabled(false);
-        } else {
-            real_time_locked = 0;
-            ui->chek_real_time_vrk->setEnabled(true);
-            mosh_rs_485_ready = 0;
-            ui->chek_mosh_rs_485->setEnabled(false);
-        }
-    }
+    if (index != reg_vhod1_type)
+        return;
+    // Live values need an analogue input 1, the RS-485 mode input 1 of type 5.
+    const bool analogue = value != 0 && value != 5;
+    mosh_rs_485_ready = 0;
+    ui->chek_mosh_rs_485->setEnabled(value == 5);
+    real_time_locked = analogue ? 0 : 1;
+    ui->chek_real_time_vrk->setEnabled(analogue);
 }
 
 bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
