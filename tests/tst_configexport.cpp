@@ -222,6 +222,9 @@ private slots:
     void failedWriteKeepsTheOldFile();
     void exportThenImport_data();
     void exportThenImport();
+    void suffixForANameWithout_data();
+    void suffixForANameWithout();
+    void replaceQuestionForTheSuffixedName();
 };
 
 void TestConfigExport::fileText_data()
@@ -470,27 +473,30 @@ void TestConfigExport::exportChangesNothing()
 void TestConfigExport::unsavableFile_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("inAppDir");
+    QTest::addColumn<bool>("folderIsAFile"); // else a link to /dev/full
     // A folder that is a file: the file cannot be opened.
     QTest::newRow("cannot be opened") << QString("plain.txt/out.txt") << true;
-    // A device that takes no data: the file opens but cannot be written.
-    QTest::newRow("cannot be written") << QString("/dev/full") << false;
+    // A device that takes no data, under a name with a suffix: the file opens but cannot be
+    // written.
+    QTest::newRow("cannot be written") << QString("full.txt") << false;
 }
 
 void TestConfigExport::unsavableFile()
 {
     QFETCH(QString, name);
-    QFETCH(bool, inAppDir);
+    QFETCH(bool, folderIsAFile);
 
     ExportBench bench;
     QVERIFY(bench.start());
     QVERIFY(bench.readAll(0, 0));
-    if (inAppDir) {
+    if (folderIsAFile) {
         QVERIFY(QFile(bench.path("plain.txt")).open(QIODevice::WriteOnly));
-        name = bench.path(name);
-    } else if (!QFileInfo(name).isWritable()) {
-        QSKIP("no such device here");
+    } else {
+        if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+            QSKIP("no such device here");
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), bench.path(name)));
     }
+    name = bench.path(name);
 
     const QStringList shown = bench.exportTo(name);
 
@@ -625,6 +631,63 @@ void TestConfigExport::exportThenImport()
     QCOMPARE(bench.widget<QDoubleSpinBox>("spin_rs_485")->value(), setpoint);
     QVERIFY(!bench.widget<QWidget>("gr_box_485")->isEnabled());
     QCOMPARE(bench.bench().device().frameCount(), readAllCount); // nothing sent after the read
+}
+
+void TestConfigExport::suffixForANameWithout_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no suffix") << QString("cfg1") << QString("cfg1.txt");
+    QTest::newRow(".txt") << QString("cfg1.txt") << QString("cfg1.txt");
+    QTest::newRow("another suffix") << QString("cfg1.cfg") << QString("cfg1.cfg");
+    QTest::newRow("no suffix, a dot in the folder") << QString("conf.d/cfg1") << QString("conf.d/cfg1.txt");
+}
+
+void TestConfigExport::suffixForANameWithout()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+
+    ExportBench bench;
+    QVERIFY(bench.start());
+    QVERIFY(bench.readAll(0, 0));
+    const QString folder = QFileInfo(bench.path("out/" + saved)).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+
+    QCOMPARE(bench.exportTo(bench.path("out/" + typed)), ExportBench::done());
+
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(saved).fileName()});
+    QFile in(bench.path("out/" + saved));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QVERIFY(in.readAll().startsWith(header + "0010 = 0\n"));
+}
+
+void TestConfigExport::replaceQuestionForTheSuffixedName()
+{
+    ExportBench bench;
+    QVERIFY(bench.start());
+    QVERIFY(bench.readAll(0, 0));
+    setLogClock([] { return QDateTime(QDate(2021, 3, 14), QTime(10, 0)); });
+    const auto clock = qScopeGuard([] { setLogClock({}); });
+    const QString day = bench.path("CONFIG/14.03.2021");
+    QVERIFY(QDir().mkpath(day));
+    QFile old(day + "/cfg1.txt");
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(old.write("old"), qint64(3));
+    old.close();
+
+    // "cfg1" typed in the dialog's own folder: the dialog asks about cfg1.txt, and No keeps it.
+    bench.answers().expectMessageBox(QMessageBox::Ok);
+    bench.answers().expectFileDialog(day + "/cfg1");
+    bench.answers().expectMessageBox(QMessageBox::No);
+    bench.bench().window().findChild<QAction *>("export_config")->trigger();
+
+    const auto messages = bench.answers().messages();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.at(1).text.startsWith("cfg1.txt"), qPrintable(messages.at(1).text));
+    QCOMPARE(QDir(day).entryList(QDir::Files), QStringList{"cfg1.txt"});
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
 }
 
 QTEST_MAIN(TestConfigExport)

@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QtTest>
@@ -165,6 +166,7 @@ private slots:
     void sizeLimit();
     void fileWithoutRegister_data();
     void fileWithoutRegister();
+    void dialogShowsExportedFiles();
 };
 
 void TestConfigImport::lines_data()
@@ -922,6 +924,47 @@ void TestConfigImport::fileWithoutRegister()
     QCOMPARE(bench.importContent("\n# addr (hex) = val (dec)\n0030 = 2\n0053 = 45\n"), QStringList());
     QCOMPARE(bench.checkedId(bench.probe().grp_set_vrk()), 2);
     QCOMPARE(bench.widget<QDoubleSpinBox>("spin_set_vrk_kommut")->value(), 45.0);
+}
+
+namespace {
+
+// The patterns of a file dialog's name filter: those in its brackets, or the whole filter.
+QStringList filterPatterns(const QString &filter)
+{
+    const QRegularExpressionMatch bracketed =
+        QRegularExpression(QStringLiteral("\\(([^()]*)\\)$")).match(filter);
+    return (bracketed.hasMatch() ? bracketed.captured(1) : filter)
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void TestConfigImport::dialogShowsExportedFiles()
+{
+    ImportBench bench;
+    QVERIFY(bench.start());
+    bench.widget<QRadioButton>("rd_set_vrk_3")->click();
+
+    // The operator exports under a plain name into the folder the import dialog starts in.
+    const QDir appDir(bench.bench().appDir().path());
+    const QStringList before = appDir.entryList(QDir::Files);
+    bench.answers().clear();
+    bench.answers().expectMessageBox(QMessageBox::Ok);
+    bench.answers().expectFileDialog(appDir.filePath("cfg1"));
+    bench.bench().window().findChild<QAction *>("export_config")->trigger();
+    QStringList written = appDir.entryList(QDir::Files);
+    for (const QString &name : before)
+        written.removeOne(name);
+    QCOMPARE(written.size(), 1);
+
+    bench.bench().click("btn_default_set");
+    QCOMPARE(bench.importFile(appDir.filePath(written.first())), QStringList());
+
+    const QList<QStringList> filters = bench.answers().fileDialogNameFilters();
+    QCOMPARE(filters, QList<QStringList>{QStringList{"Text Files (*.txt)"}});
+    QVERIFY2(QDir::match(filterPatterns(filters.first().first()), written.first()),
+             qPrintable(written.first()));
+    QCOMPARE(bench.checkedId(bench.probe().grp_set_vrk()), 2);
 }
 
 QTEST_MAIN(TestConfigImport)

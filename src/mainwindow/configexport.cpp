@@ -43,6 +43,25 @@ bool saveConfigFile(const QString &name, const QByteArray &text)
     return out.commit();
 }
 
+// The name to save under, or an empty one when the operator cancelled. A name without a suffix
+// gets ".txt", as the file dialog of the system the program was first written for gives it; the
+// dialog adds it itself before it asks whether to replace a file, and the check after it covers
+// a name that the dialog's own rule passes over (a dot in a folder of a typed path). A name with
+// any dot in it counts as one with a suffix and is kept as it is.
+QString askConfigFileName(QWidget *parent, const QString &dayFolder)
+{
+    QFileDialog dialog(parent, QStringLiteral("Сохранить файл конфигурации как..."), dayFolder,
+                       QStringLiteral("Text Files (*.txt)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString name = dialog.selectedFiles().value(0);
+    if (name.isEmpty() || QFileInfo(name).fileName().contains(QLatin1Char('.')))
+        return name;
+    return name + QStringLiteral(".txt");
+}
+
 } // namespace
 
 void MainWindow::on_export_config_triggered()
@@ -61,9 +80,7 @@ void MainWindow::on_export_config_triggered()
     if (!QDir(dayFolder).exists())
         QDir().mkdir(dayFolder);
 
-    const QString name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Сохранить файл конфигурации как..."), dayFolder,
-        QStringLiteral("Text Files (*.txt)"));
+    const QString name = askConfigFileName(this, dayFolder);
     if (name.isEmpty())
         return;
 

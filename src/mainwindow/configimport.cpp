@@ -45,7 +45,7 @@ void MainWindow::on_import_config_triggered()
         return;
 
     const QString name = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Импорт конфигурации"),
-                                                      appDirPath(), QStringLiteral(".*txt"));
+                                                      appDirPath(), QStringLiteral("Text Files (*.txt)"));
     if (name.isEmpty()) {
         ui->statusBar->showMessage(QStringLiteral("Документ не выбран"), 1000);
         return;

@@ -33,6 +33,7 @@ void DialogAnswerer::clear()
     m_answers.clear();
     m_messages.clear();
     m_fileDialogDirectories.clear();
+    m_fileDialogNameFilters.clear();
 }
 
 void DialogAnswerer::poll()
@@ -60,6 +61,7 @@ void DialogAnswerer::poll()
         if (dialog->property(acceptingProperty).toBool())
             return;
         m_fileDialogDirectories.append(dialog->directory().absolutePath());
+        m_fileDialogNameFilters.append(dialog->nameFilters());
         QString file;
         if (!m_answers.isEmpty() && m_answers.head().fileDialog)
             file = m_answers.dequeue().file;

@@ -37,6 +37,7 @@ public:
 
     QList<Message> messages() const { return m_messages; }
     QStringList fileDialogDirectories() const { return m_fileDialogDirectories; }
+    QList<QStringList> fileDialogNameFilters() const { return m_fileDialogNameFilters; }
     int pendingAnswers() const { return m_answers.size(); }
     void clear();
 
@@ -54,6 +55,7 @@ private:
     QQueue<Answer> m_answers;
     QList<Message> m_messages;
     QStringList m_fileDialogDirectories;
+    QList<QStringList> m_fileDialogNameFilters;
 };
 
 #endif // DIALOGANSWERER_H
