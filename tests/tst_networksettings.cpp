@@ -614,9 +614,11 @@ void TestNetworkSettings::outputLimitsAsTyped()
     NetworkBench bench;
     QVERIFY(bench.start());
     ConnectedWindow &window = bench.bench();
+    bench.device().setRegister(0x0063, 1000);
     QVERIFY(window.readAll());
     auto *minBox = window.widget<QDoubleSpinBox>(QStringLiteral("spin_parametr_out_min"));
     auto *maxBox = window.widget<QDoubleSpinBox>(QStringLiteral("spin_parametr_out_max"));
+    QCOMPARE(maxBox->value(), 100.0);
     OperatorInput::type(maxBox, 90.0);
     OperatorInput::type(minBox, 93.0);
 
