@@ -160,6 +160,9 @@ private slots:
     // The import after a read-all, and the write-all after it.
     void valuesOutsideTheReadRangesStay_data();
     void valuesOutsideTheReadRangesStay();
+    void outputMinimumNotAboveTheMaximum_data();
+    void outputMinimumNotAboveTheMaximum();
+    void rampTrace();
     void networkSettingsAgainstTheLink_data();
     void networkSettingsAgainstTheLink();
     void sizeLimit_data();
@@ -739,6 +742,73 @@ void TestConfigImport::valuesOutsideTheReadRangesStay()
     }
 }
 
+void TestConfigImport::outputMinimumNotAboveTheMaximum_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QList<int>>("limits"); // the two boxes in tenths, then vivod_min, vivod_max
+
+    // The device holds 10 % and 50 %.
+    QTest::newRow("minimum above the form's maximum")
+        << QByteArray("0062 = 600\n") << QStringList{refusal("0062")} << QList<int>{100, 500, 100, 500};
+    QTest::newRow("minimum above the file's maximum")
+        << QByteArray("0062 = 600\n0063 = 400\n") << QStringList{refusal("0062")}
+        << QList<int>{100, 500, 100, 500};
+    QTest::newRow("minimum above the form's maximum, the file's admits it")
+        << QByteArray("0062 = 600\n0063 = 900\n") << QStringList{} << QList<int>{600, 900, 600, 900};
+    QTest::newRow("minimum and maximum equal, above the form's maximum")
+        << QByteArray("0062 = 800\n0063 = 800\n") << QStringList{} << QList<int>{800, 800, 800, 800};
+    QTest::newRow("minimum at the form's maximum")
+        << QByteArray("0062 = 500\n") << QStringList{} << QList<int>{500, 500, 500, 500};
+    QTest::newRow("maximum alone below the form's minimum")
+        << QByteArray("0063 = 50\n") << QStringList{} << QList<int>{50, 50, 100, 50};
+}
+
+// An import never leaves the minimum above the maximum, and each limit box stands where its
+// slider stands.
+void TestConfigImport::outputMinimumNotAboveTheMaximum()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, boxes);
+    QFETCH(QList<int>, limits);
+
+    ImportBench bench;
+    QVERIFY(bench.start());
+    bench.bench().device().setRegisters({{0x0062, 100}, {0x0063, 500}});
+    QVERIFY(bench.bench().readAll());
+
+    QCOMPARE(bench.importContent(content), boxes);
+    auto *minBox = bench.widget<QDoubleSpinBox>("spin_parametr_out_min");
+    auto *maxBox = bench.widget<QDoubleSpinBox>("spin_parametr_out_max");
+    MainWindowProbe probe = bench.probe();
+    const QList<int> actual = {qRound(minBox->value() * 10), qRound(maxBox->value() * 10),
+                               probe.vivod_min(), probe.vivod_max()};
+    QCOMPARE(actual, limits);
+    QCOMPARE(bench.widget<QSlider>("slider_parametr_out_min")->value(), limits.at(0));
+    QCOMPARE(bench.widget<QSlider>("slider_parametr_out_max")->value(), limits.at(1));
+}
+
+// The ramp is judged against half the burst period, and the trace says what was judged.
+void TestConfigImport::rampTrace()
+{
+    ImportBench bench;
+    QVERIFY(bench.start());
+    QStringList lines;
+    static QStringList *sink = nullptr;
+    sink = &lines;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtDebugMsg && sink)
+                *sink << text;
+        });
+    const QStringList shown = bench.importContent("0050 = 40\n0051 = 10\n");
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+
+    QCOMPARE(shown, QStringList());
+    QVERIFY2(lines.contains(QStringLiteral("set_value_max1 \"10\" 20")), qPrintable(lines.join('\n')));
+}
+
 void TestConfigImport::networkSettingsAgainstTheLink_data()
 {
     QTest::addColumn<QString>("before");       // what the operator did before the import
@@ -784,7 +854,8 @@ void TestConfigImport::networkSettingsAgainstTheLink()
         QVERIFY(bench.bench().connectLink(QStringLiteral("9600")));
         QVERIFY(bench.bench().readAll());
         QCOMPARE(bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->value(), 1.0);
-        QCOMPARE(probe.id_ustr_changed(), 0);
+        // Judged against the link as it is now: the form's 1 is not the link's 2.
+        QCOMPARE(probe.id_ustr_changed(), 1);
     } else if (before == QLatin1String("spin_set_id_ustr")) {
         bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->setValue(5);
         QCOMPARE(probe.id_ustr_changed(), 1);

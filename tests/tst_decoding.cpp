@@ -61,6 +61,9 @@ private slots:
     void readAfterReconnectShowsWhatReadAfterStartShows_data();
     void readAfterReconnectShowsWhatReadAfterStartShows();
     void levelBoxesCoupleAfterReconnect();
+    void indexOutsideTheReadChangesNothing_data();
+    void indexOutsideTheReadChangesNothing();
+    void traceLines();
 };
 
 void TestDecoding::initTestCase()
@@ -109,6 +112,21 @@ void TestDecoding::registerOntoForm_data()
                         {"spin_parametr_out_min.value", 10.0},
                         {"spin_parametr_out_max.value", 90.0},
                         {"slider_parametr_out_max.value", 900}};
+
+    // A minimum above the maximum, as another tool may leave them: each register shows what its
+    // row gives, the maximum held at the minimum just read.
+    QTest::newRow("output minimum 500 above the maximum 300")
+        << Registers{{0x0010, 1}, {0x0020, 0}, {0x0062, 500}, {0x0063, 300}}
+        << Expectations{{"spin_parametr_out_min.value", 30.0},
+                        {"slider_parametr_out_min.value", 300},
+                        {"spin_parametr_out_max.value", 50.0},
+                        {"slider_parametr_out_max.value", 500}};
+
+    // An input-1 type that sets no unit at the first read after start: the read's gap between
+    // the levels is the one for a unit other than volts.
+    QTest::newRow("unknown input type at the first read: margin 2.0")
+        << Registers{{0x0010, 7}, {0x0012, 0}, {0x0013, 0}}
+        << Expectations{{"slider_vhod1_max.maximum", 20}};
 
     QTest::newRow("4-20 mA, levels 102 and 511")
         << Registers{{0x0010, 3}, {0x0012, 102}, {0x0013, 511}}
@@ -426,6 +444,102 @@ void TestDecoding::levelBoxesCoupleAfterReconnect()
                                                   {"spin_vhod2_min.maximum", 2.5},
                                                   {"slider_vhod2_min.maximum", 25}});
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
+}
+
+void TestDecoding::indexOutsideTheReadChangesNothing_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("32, the command register") << 32;
+    QTest::newRow("33") << 33;
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("-1") << -1;
+}
+
+void TestDecoding::indexOutsideTheReadChangesNothing()
+{
+    QFETCH(int, index);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    bench.device().setRegisters({{0x0010, 5}, {0x0060, 375}, {0x0062, 100}, {0x0063, 900}});
+    QVERIFY(bench.readAll());
+    const QStringList bounded = {"spin_rs_485", "slider_rs_485", "spin_parametr_out_min",
+                                 "spin_parametr_out_max"};
+    const auto before = formSnapshot(bench, bounded);
+    MainWindowProbe probe(bench.window());
+    const QList<int> membersBefore = {probe.skip_vhod1(), probe.skip_vhod2(), probe.skip_rs_485(),
+                                      probe.vivod_min(), probe.vivod_max(), probe.vhod2_used()};
+
+    // The reply of the last register read is still the one to decode.
+    QVERIFY(QMetaObject::invokeMethod(&bench.window(), "btn_reads_form_components", Q_ARG(int, index)));
+
+    QVERIFY(formSnapshot(bench, bounded) == before);
+    const QList<int> membersAfter = {probe.skip_vhod1(), probe.skip_vhod2(), probe.skip_rs_485(),
+                                     probe.vivod_min(), probe.vivod_max(), probe.vhod2_used()};
+    QCOMPARE(membersAfter, membersBefore);
+}
+
+namespace {
+
+// Collects the program's debug lines while it lives, with the default category switched on.
+class DebugLines
+{
+public:
+    DebugLines()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("vrk.exchange.debug=false\ndefault.debug=true"));
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtDebugMsg)
+                s_lines << text;
+        });
+    }
+    ~DebugLines()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QStringLiteral("vrk.exchange.debug=false\ndefault.debug=false"));
+    }
+    const QStringList &lines() const { return s_lines; }
+
+private:
+    static QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+QStringList DebugLines::s_lines;
+
+} // namespace
+
+void TestDecoding::traceLines()
+{
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    bench.device().setRegisters({{0x0010, 1}, {0x0012, 255}, {0x0013, 409}, {0x0020, 1},
+                                  {0x0022, 102}, {0x0023, 460}, {0x0100, 3}, {0x0101, 0},
+                                  {0x0102, 0}, {0x0103, 0}, {0x0104, 7}, {0x0110, 1}, {0x0111, 0}});
+    QStringList lines;
+    {
+        DebugLines debug;
+        QVERIFY(bench.readAll());
+        lines = debug.lines();
+    }
+
+    // Level, full scale and the counts read.
+    const QStringList expected = {
+        QStringLiteral("vivod_min== \"2\" 5 255"),
+        QStringLiteral("vivod_max== \"4.0\" 5 409"),
+        QStringLiteral("vivod_min== \"1\" 5 102"),
+        QStringLiteral("vivod_max== \"4.5\" 5 460"),
+        QStringLiteral("\"errors25\" 3"),
+        QStringLiteral("\"errors26\" 0"),
+        QStringLiteral("\"errors27\" 0"),
+        QStringLiteral("\"errors28\" 0"),
+        QStringLiteral("\"errors29\" 7"),
+        QStringLiteral("\"errors30\" 1"),
+        QStringLiteral("\"errors31\" 0"),
+    };
+    for (const QString &line : expected)
+        QVERIFY2(lines.contains(line), qPrintable(line));
 }
 
 QTEST_MAIN(TestDecoding)

@@ -62,6 +62,8 @@ private slots:
     void deviceBaudExcludesAddress();
     void deviceAddressExcludesBaud_data();
     void deviceAddressExcludesBaud();
+    void networkJudgedAgainstTheLinkAsItIs_data();
+    void networkJudgedAgainstTheLinkAsItIs();
     void setters_data();
     void setters();
     void unhandledGroupsRunNothing_data();
@@ -581,6 +583,63 @@ void TestFormRules::deviceAddressExcludesBaud()
     QCOMPARE(enabled("group_box_bauderate"), baud);
     QCOMPARE(m_probe->id_ustr_changed(), changed);
     QVERIFY(enabled("gr_set_id_rs_485")); // the address stays usable
+}
+
+void TestFormRules::networkJudgedAgainstTheLinkAsItIs_data()
+{
+    QTest::addColumn<int>("linkAddress");  // spin_address_device when the device's is set
+    QTest::addColumn<QString>("linkBaud"); // cmb_baud when the device's is clicked
+    QTest::addColumn<int>("deviceAddress"); // spin_set_id_ustr
+    QTest::addColumn<int>("deviceBaud");    // grp_bouderate id clicked, -1 none
+    QTest::addColumn<QList<int>>("laterAddresses"); // spin_address_device afterwards, in order
+    QTest::addColumn<QStringList>("laterBauds");    // cmb_baud afterwards, in order
+    QTest::addColumn<int>("addressChanged"); // id_ustr_changed at the end
+    QTest::addColumn<int>("baudChanged");    // bouderate_changed at the end
+
+    QTest::newRow("device address as the link's, then the link moved away")
+        << 5 << "9600" << 5 << -1 << QList<int>{1} << QStringList{} << 1 << 0;
+    QTest::newRow("device address apart, then the link moved to it")
+        << 1 << "9600" << 5 << -1 << QList<int>{5} << QStringList{} << 0 << 0;
+    QTest::newRow("link moved away and back")
+        << 1 << "9600" << 1 << -1 << QList<int>{7, 1} << QStringList{} << 0 << 0;
+    QTest::newRow("device baud as the link's, then the link moved away")
+        << 1 << "2400" << 1 << 1 << QList<int>{} << QStringList{"9600"} << 0 << 1;
+    QTest::newRow("device baud apart, then the link moved to it")
+        << 1 << "9600" << 1 << 1 << QList<int>{} << QStringList{"2400"} << 0 << 0;
+    QTest::newRow("link baud moved, no device rate chosen")
+        << 1 << "9600" << 1 << -1 << QList<int>{} << QStringList{"1200"} << 0 << 0;
+}
+
+// The device's address and rate on the form are judged against the link's address and rate as
+// they stand, also when it is the link's that changed.
+void TestFormRules::networkJudgedAgainstTheLinkAsItIs()
+{
+    QFETCH(int, linkAddress);
+    QFETCH(QString, linkBaud);
+    QFETCH(int, deviceAddress);
+    QFETCH(int, deviceBaud);
+    QFETCH(QList<int>, laterAddresses);
+    QFETCH(QStringList, laterBauds);
+    QFETCH(int, addressChanged);
+    QFETCH(int, baudChanged);
+
+    auto *addressBox = w<QSpinBox>("spin_address_device");
+    auto *baudBox = w<QComboBox>("cmb_baud");
+    addressBox->setValue(linkAddress);
+    baudBox->setCurrentText(linkBaud);
+    openLinkState();
+    spin("spin_set_id_ustr")->setValue(deviceAddress);
+    if (deviceBaud >= 0)
+        m_probe->grp_bouderate()->button(deviceBaud)->click();
+    for (int address : laterAddresses)
+        addressBox->setValue(address);
+    for (const QString &baud : laterBauds)
+        baudBox->setCurrentText(baud);
+
+    QCOMPARE(m_probe->id_ustr_changed(), addressChanged);
+    QCOMPARE(m_probe->bouderate_changed(), baudChanged);
+    QCOMPARE(enabled("group_box_bauderate"), addressChanged == 0);
+    QCOMPARE(enabled("gr_set_id_rs_485"), baudChanged == 0);
 }
 
 void TestFormRules::setters_data()

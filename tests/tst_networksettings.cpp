@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QtTest>
@@ -199,6 +201,9 @@ private slots:
     void baudRateKeptAsLink_data();
     void baudRateKeptAsLink();
     void writeNeedsReadAtLinkAddress();
+    void addressJudgedWhenWriteAllRuns();
+    void outputLimitsAsTyped();
+    void crossedOutputLimitsNotWritten();
 };
 
 void TestNetworkSettings::initTestCase()
@@ -565,6 +570,98 @@ void TestNetworkSettings::writeNeedsReadAtLinkAddress()
         return;
     for (const VrkStandIn::Frame &frame : window.framesWithFunction(0x06))
         QCOMPARE(int(quint8(frame.bytes.at(0))), 1);
+}
+
+// The link's address moved to the device's new one while it was chosen, then back: write-all
+// judges the change against the link as it is when it runs.
+void TestNetworkSettings::addressJudgedWhenWriteAllRuns()
+{
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    QVERIFY(window.readAll());
+    auto *linkAddressBox = window.widget<QSpinBox>(QStringLiteral("spin_address_device"));
+    QVERIFY(OperatorInput::type(linkAddressBox, 5));
+    QVERIFY(bench.changeAddress(5));
+    QVERIFY(OperatorInput::type(linkAddressBox, 1));
+    // The baud rate may not change while the address does.
+    QVERIFY(!window.widget(QStringLiteral("group_box_bauderate"))->isEnabled());
+    bench.answers().clear();
+    bench.device().clearFrames();
+    QSignalSpy status(window.window().statusBar(), &QStatusBar::messageChanged);
+
+    window.click(QStringLiteral("btn_write_vrk"));
+
+    QCOMPARE(window.writtenAddresses(), plantWrites + QStringList{"0080"});
+    QCOMPARE(writeAllEnd(status), WriteDone);
+    QCOMPARE(bench.boxes(), QStringList{box("Уведомление", networkNotice)});
+    QCOMPARE(bench.device().deviceId(), quint8(5));
+    QCOMPARE(int(bench.device().registerValue(0x0081)), 3);
+    QVERIFY(!bench.linkOpen());
+    QCOMPARE(bench.linkAddress(), QStringLiteral("5"));
+    QCOMPARE(bench.storedSetting(QStringLiteral("DEVICE_ADDRESS/value")), QStringLiteral("5"));
+
+    // Reconnected as told, the regulator answers.
+    QVERIFY(window.connectLink(startBaud));
+    QVERIFY(window.readAll());
+    QCOMPARE(window.widget<QDoubleSpinBox>(QStringLiteral("spin_set_id_ustr"))->value(), 5.0);
+}
+
+// The operator types a maximum, then a minimum above it: the minimum stays at the maximum, its
+// slider with it, and the regulator never holds a minimum above its maximum.
+void TestNetworkSettings::outputLimitsAsTyped()
+{
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    bench.device().setRegister(0x0063, 1000);
+    QVERIFY(window.readAll());
+    auto *minBox = window.widget<QDoubleSpinBox>(QStringLiteral("spin_parametr_out_min"));
+    auto *maxBox = window.widget<QDoubleSpinBox>(QStringLiteral("spin_parametr_out_max"));
+    QCOMPARE(maxBox->value(), 100.0);
+    OperatorInput::type(maxBox, 90.0);
+    OperatorInput::type(minBox, 93.0);
+
+    QCOMPARE(maxBox->value(), 90.0);
+    QVERIFY2(minBox->value() <= 90.0, qPrintable(QString::number(minBox->value())));
+    QCOMPARE(window.widget<QSlider>(QStringLiteral("slider_parametr_out_max"))->value(), 900);
+    QCOMPARE(window.widget<QSlider>(QStringLiteral("slider_parametr_out_min"))->value(),
+             qRound(minBox->value() * 10));
+    const int minimum = qRound(minBox->value() * 10);
+
+    bench.writeAllAsUsual();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(int(bench.device().registerValue(0x0062)), minimum);
+    QCOMPARE(int(bench.device().registerValue(0x0063)), 900);
+    QCOMPARE(minBox->value(), minimum / 10.0);
+    QCOMPARE(maxBox->value(), 90.0);
+}
+
+// Limits that cross on the form (set past the coupling) are not written at all.
+void TestNetworkSettings::crossedOutputLimitsNotWritten()
+{
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    QVERIFY(window.readAll());
+    auto *minBox = window.widget<QDoubleSpinBox>(QStringLiteral("spin_parametr_out_min"));
+    const quint16 deviceMinimum = bench.device().registerValue(0x0062);
+    {
+        const QSignalBlocker quiet(minBox);
+        minBox->setMaximum(100.0);
+        minBox->setValue(95.0);
+    }
+    bench.answers().clear();
+    bench.device().clearFrames();
+    const QString statusBefore = window.statusText();
+
+    window.click(QStringLiteral("btn_write_vrk"));
+
+    QCOMPARE(bench.boxes(), QStringList{box("Ошибка", "Минимальная мощность выше максимальной. Запись не выполнена")});
+    QVERIFY(!bench.device().waitForFrames(1, 300));
+    QCOMPARE(window.statusText(), statusBefore);
+    QCOMPARE(bench.device().registerValue(0x0062), deviceMinimum);
 }
 
 QTEST_MAIN(TestNetworkSettings)

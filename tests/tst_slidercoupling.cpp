@@ -59,6 +59,8 @@ private slots:
     void burstPeriodBoundsRamp();
     void outputLimits_data();
     void outputLimits();
+    void outputLimitBoxesBoundEachOther_data();
+    void outputLimitBoxesBoundEachOther();
     void moshRs485AgainstDeviceLimits_data();
     void moshRs485AgainstDeviceLimits();
 
@@ -440,6 +442,50 @@ void TestSliderCoupling::burstPeriodBoundsRamp()
     QVERIFY(spin("spin_set_vrk_razgon")->value() <= 25.0);
 }
 
+void TestSliderCoupling::outputLimitBoxesBoundEachOther_data()
+{
+    QTest::addColumn<QStringList>("changes"); // "min 93": that box given that value, in order
+    QTest::addColumn<double>("minimum");      // spin_parametr_out_min at the end
+    QTest::addColumn<double>("maximum");      // spin_parametr_out_max at the end
+
+    // Before: limits 10.0 and 90.0 %.
+    QTest::newRow("minimum above the maximum held at it") << QStringList{"min 93"} << 90.0 << 90.0;
+    QTest::newRow("maximum 90 again, then the minimum above it")
+        << QStringList{"max 90", "min 93"} << 90.0 << 90.0;
+    QTest::newRow("maximum below the minimum held at it")
+        << QStringList{"min 50", "max 30"} << 50.0 << 50.0;
+    QTest::newRow("maximum lowered, minimum follows its room")
+        << QStringList{"max 40", "min 45"} << 40.0 << 40.0;
+    QTest::newRow("both moved within each other") << QStringList{"min 30", "max 35", "min 20"}
+                                                  << 20.0 << 35.0;
+}
+
+// Each limit box's range follows the other's value, as their sliders do, and every box stands
+// where its slider stands.
+void TestSliderCoupling::outputLimitBoxesBoundEachOther()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+
+    openLinkState();
+    clickType(1);
+    setLimits(10.0, 90.0);
+    QDoubleSpinBox *minBox = spin("spin_parametr_out_min");
+    QDoubleSpinBox *maxBox = spin("spin_parametr_out_max");
+    for (const QString &change : changes) {
+        const QStringList parts = change.split(QLatin1Char(' '));
+        (parts.at(0) == QLatin1String("min") ? minBox : maxBox)->setValue(parts.at(1).toDouble());
+    }
+
+    QCOMPARE(minBox->value(), minimum);
+    QCOMPARE(maxBox->value(), maximum);
+    QCOMPARE(slider("slider_parametr_out_min")->value(), qRound(minimum * 10));
+    QCOMPARE(slider("slider_parametr_out_max")->value(), qRound(maximum * 10));
+    QCOMPARE(minBox->maximum(), maximum);
+    QCOMPARE(maxBox->minimum(), minimum);
+}
+
 void TestSliderCoupling::outputLimits_data()
 {
     QTest::addColumn<bool>("rs485");      // rd_vhod_5 checked
@@ -525,9 +571,9 @@ void TestSliderCoupling::outputLimits()
     QCOMPARE((QList<double>{rsB->minimum(), rsB->maximum(), rsB->value()}), rsBox);
     QCOMPARE(selfEnabled(w<QCheckBox>("chek_mosh_rs_485")), mosh);
 
-    // The boxes themselves are not bounded by each other here (read-all bounds them).
-    QCOMPARE(spin("spin_parametr_out_min")->maximum(), 100.0);
-    QCOMPARE(spin("spin_parametr_out_max")->minimum(), 0.0);
+    // The boxes bound each other as their sliders do.
+    QCOMPARE(spin("spin_parametr_out_min")->maximum(), spin("spin_parametr_out_max")->value());
+    QCOMPARE(spin("spin_parametr_out_max")->minimum(), spin("spin_parametr_out_min")->value());
 }
 
 void TestSliderCoupling::moshRs485AgainstDeviceLimits_data()

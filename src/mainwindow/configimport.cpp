@@ -72,18 +72,33 @@ void MainWindow::on_import_config_triggered()
     // burst period (0050) is in place when the ramp (0051) is judged against it.
     for (auto it = import_values.cbegin(); it != import_values.cend(); ++it) {
         const int index = registerIndexOf(it.key());
-        const double half = index == reg_set_vrk_razgon ? halfBurstPeriod(*ui->spin_set_vrk_periody) : 0.0;
+        double half = 0.0;
+        if (index == reg_set_vrk_razgon) {
+            half = halfBurstPeriod(*ui->spin_set_vrk_periody);
+            qDebug() << "set_value_max1" << it.value() << half;
+        }
         const ImportCheck check = checkImportValue(it.key(), it.value(), half);
         if (check.verdict == ImportCheck::PassOver)
             continue;
-        if (check.verdict == ImportCheck::Refused) {
+        if (check.verdict == ImportCheck::Refused
+            || (index == reg_parametr_out_min && check.v > importedOutputMaximum())) {
             QMessageBox::critical(this, QStringLiteral("Ошибка импорта"),
                                   QStringLiteral("Не верный параметр по адресу ") + it.key());
             return;
         }
-        setRegisterControls(index, check.v);
+        setRegisterControls(index, check.v, ControlSource::File);
         followImportedRegister(index, check.v);
     }
+}
+
+// The output maximum that an import leaves in force, in tenths of a percent: the file's own, or
+// the form's when the file has none. The minimum is never set above it.
+int MainWindow::importedOutputMaximum() const
+{
+    const QString key = lst_addr_all.value(reg_parametr_out_max);
+    if (import_values.contains(key))
+        return import_values.value(key).toInt();
+    return encodeTenths(ui->spin_parametr_out_max->value());
 }
 
 // What the operator's own choice of an imported value would run besides setting its controls.

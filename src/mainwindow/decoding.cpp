@@ -48,8 +48,11 @@ void MainWindow::btn_reads_form_components(int ids)
     qDebug() << "txt_response" << QString(QStringLiteral("0x") + digits) << "result_response_in_form" << d
              << "ids==" << ids;
 
+    // Only the registers that read-all reads have a place on the form.
+    if (ids < 0 || ids >= readAllCount)
+        return;
     if (decodeDeviceState(ids, value))
-        setRegisterControls(ids, value);
+        setRegisterControls(ids, value, ControlSource::Device);
 }
 
 // The state that a value read from the device gives the window, and whether the value's

@@ -20,6 +20,15 @@ inline LevelMargin vhod1LevelMargin(const QString &unit)
     return {0.5, 5};
 }
 
+// The gap that a read from the device gives the level boxes: 0.5 for a voltage input and 2.0
+// for any other unit, also while no analogue type has set one yet.
+inline LevelMargin decodedVhod1LevelMargin(const QString &unit)
+{
+    if (unit == QString::fromUtf8(texts::volt))
+        return {0.5, 5};
+    return {2.0, 20};
+}
+
 // Input 2 always takes volts.
 constexpr LevelMargin vhod2LevelMargin = {0.5, 5};
 

@@ -9,11 +9,13 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSerialPort>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <initializer_list>
@@ -119,6 +121,11 @@ MainWindow::MainWindow(QWidget *parent)
     connect(grp_vhod2, &QButtonGroup::idClicked, this, &MainWindow::checked_vhod2_clicked);
     connect(grp_bouderate, &QButtonGroup::idClicked, this, &MainWindow::checked_rs_485_settings);
     connect(grp_set_vrk, &QButtonGroup::idClicked, this, &MainWindow::checked_set_vrk_clicked);
+    // The device's own address and baud rate on the form are judged against the link's.
+    connect(ui->spin_address_device, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &MainWindow::compareAddressWithLink);
+    connect(ui->cmb_baud, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MainWindow::compareNetworkWithLink);
     connect(timer_real_time, &QTimer::timeout, this, &MainWindow::updateTime);
     connect(timer_errors, &QTimer::timeout, this, &MainWindow::updateErrors);
     connect(timer_rs_485, &QTimer::timeout, this, &MainWindow::update_rs_485_real_time);

@@ -15,6 +15,7 @@ class QCloseEvent;
 class QFile;
 class QTimer;
 class RealTimes;
+struct RegisterGroups;
 struct WriteStep;
 class Ui_MainWindow;
 
@@ -100,13 +101,21 @@ private:
     void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
     void setRampMaximum(double half);     // the ramp box held at half the burst period
     void muteVhod2Levels();               // input-2 level boxes blocked at 0
+    // id_ustr_changed, bouderate_changed and the groups they lock, from the form and the link.
+    void compareAddressWithLink();
+    void compareBaudWithLink();
+    void compareNetworkWithLink(); // both
+    void showOutputMaximumOnSliders();
 
     // Register values and the form. Decoding and import set a register's controls through
     // setRegisterControls, the reverse of formRegisterValue.
-    void setRegisterControls(int index, int value);
+    enum class ControlSource { Device, File }; // read-all's decoding or an import
+    void setRegisterControls(int index, int value, ControlSource source);
     bool decodeDeviceState(int index, int value);      // read-all: false when not shown
     void followImportedRegister(int index, int value); // import: the operator's handlers
+    int importedOutputMaximum() const;                 // import: 0063 in force, in tenths
     bool writeStepPassedOver(const WriteStep &step) const;
+    bool outputLimitsCrossed(const RegisterGroups &groups) const; // write-all: 0062 above 0063
     void noteWrittenInputType(int index, int value);   // write-all: registers now in use
     // One function-06 request; false when nothing came back. An unconfirmed address is added
     // to `unconfirmed`.

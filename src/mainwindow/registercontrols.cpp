@@ -4,7 +4,8 @@
 // defaults, the start-up ranges of the sliders, the limits of an earlier read) never clips it.
 // Before a value goes into a control whose bounds depend on other registers, the control's range
 // is widened just enough to admit it (widening never changes a value, so no handler runs); the
-// bounds that the value itself gives the other controls follow.
+// bounds that the value itself gives the other controls follow. Where a read and an import differ
+// (the output maximum below the minimum, the traces), `source` says which one sets the value.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
@@ -68,10 +69,10 @@ struct LevelControls
     QLabel *maxUnit;
 };
 
-void showLevelMinimum(const LevelControls &c, double low, double range, double margin,
+void showLevelMinimum(const LevelControls &c, int counts, double low, double range, double margin,
                       const QString &unit)
 {
-    qDebug() << "vivod_min==" << QString::number(low, 'f', 0) << range;
+    qDebug() << "vivod_min==" << QString::number(low, 'f', 0) << range << double(counts);
     admit(c.minBox, low);
     c.minBox->setValue(low);
     c.minUnit->setText(unit);
@@ -86,10 +87,10 @@ void showLevelMinimum(const LevelControls &c, double low, double range, double m
     c.maxSlider->setMinimum(truncated((oneDecimal(low) + margin) * 10));
 }
 
-void showLevelMaximum(const LevelControls &c, double high, double range, double margin,
+void showLevelMaximum(const LevelControls &c, int counts, double high, double range, double margin,
                       const QString &unit)
 {
-    qDebug() << "vivod_max==" << QString::number(high, 'f', 1) << range;
+    qDebug() << "vivod_max==" << QString::number(high, 'f', 1) << range << double(counts);
     c.maxBox->setValue(high);
     c.maxSlider->setValue(truncated(oneDecimal(high) * 10));
     c.minUnit->setText(unit);
@@ -101,7 +102,7 @@ void showLevelMaximum(const LevelControls &c, double high, double range, double 
 
 } // namespace
 
-void MainWindow::setRegisterControls(int index, int value)
+void MainWindow::setRegisterControls(int index, int value, ControlSource source)
 {
     const RegisterInfo &info = registerInfo(index);
     const double shown = registerControlValue(index, value, range_vhod1);
@@ -110,28 +111,30 @@ void MainWindow::setRegisterControls(int index, int value)
                               ui->slider_vhod1_max, ui->lbl_min_vhod1,  ui->lbl_max_vhod1};
     const LevelControls vhod2{ui->spin_vhod2_min,   ui->spin_vhod2_max, ui->slider_vhod2_min,
                               ui->slider_vhod2_max, ui->lbl_min_vhod2,  ui->lbl_max_vhod2};
-    const double vhod1Margin = vhod1LevelMargin(unit_vhod1).value;
+    // Only a read sets the levels (an import passes them over).
+    const double vhod1Margin = decodedVhod1LevelMargin(unit_vhod1).value;
     const double vhod2Margin = vhod2LevelMargin.value;
 
     switch (index) {
     case reg_vhod1_min:
-        showLevelMinimum(vhod1, shown, range_vhod1, vhod1Margin, unit_vhod1);
+        showLevelMinimum(vhod1, value, shown, range_vhod1, vhod1Margin, unit_vhod1);
         return;
     case reg_vhod1_max:
-        showLevelMaximum(vhod1, shown, range_vhod1, vhod1Margin, unit_vhod1);
+        showLevelMaximum(vhod1, value, shown, range_vhod1, vhod1Margin, unit_vhod1);
         return;
     case reg_vhod2_min:
-        showLevelMinimum(vhod2, shown, vhod2FullScale, vhod2Margin, volt);
+        showLevelMinimum(vhod2, value, shown, vhod2FullScale, vhod2Margin, volt);
         return;
     case reg_vhod2_max:
-        showLevelMaximum(vhod2, shown, vhod2FullScale, vhod2Margin, volt);
+        showLevelMaximum(vhod2, value, shown, vhod2FullScale, vhod2Margin, volt);
         return;
 
     case reg_set_vrk_razgon: {
         // The slider counts tenths of a period. When the box already holds the value, no change
         // of the box follows to put the slider right, so it is put at its place here.
         const double half = halfBurstPeriod(*ui->spin_set_vrk_periody);
-        qDebug() << "P" << half;
+        if (source == ControlSource::Device)
+            qDebug() << "P" << half;
         ui->slider_set_vrk_razgon->setMaximum(truncated(half * 10));
         setRampMaximum(half);
         ui->slider_set_vrk_razgon->setValue(10 * value);
@@ -146,17 +149,22 @@ void MainWindow::setRegisterControls(int index, int value)
         ui->spin_rs_485->setValue(shown);
         return;
 
-    case reg_parametr_out_min:
+    case reg_parametr_out_min: {
+        // A read sets the maximum next, and an import only takes a minimum that its maximum
+        // admits. Raising the maximum's lower bound may push up the value the box held before;
+        // its slider goes with it, but its handler must not narrow the setpoint to that passing
+        // value.
+        const double maximumBefore = ui->spin_parametr_out_max->value();
+        {
+            const QSignalBlocker transient(ui->spin_parametr_out_max);
+            ui->spin_parametr_out_max->setMinimum(shown);
+        }
+        if (ui->spin_parametr_out_max->value() != maximumBefore)
+            showOutputMaximumOnSliders();
         ui->slider_parametr_out_min->setMaximum(1000);
         admit(ui->spin_parametr_out_min, shown);
         ui->spin_parametr_out_min->setValue(shown);
         ui->slider_parametr_out_max->setMinimum(value);
-        {
-            // The maximum comes next. Raising its lower bound may push up the value the box
-            // held before; its handler must not narrow the setpoint to that value.
-            const QSignalBlocker transient(ui->spin_parametr_out_max);
-            ui->spin_parametr_out_max->setMinimum(shown);
-        }
         ui->slider_rs_485->setMinimum(value);
         // What the limit's own handler does when its value changes; done here also when the
         // value happens to stay, so that the setpoint's bounds never depend on what came before.
@@ -164,12 +172,20 @@ void MainWindow::setRegisterControls(int index, int value)
             ui->spin_rs_485->setMinimum(shown);
         vivod_min = value;
         return;
+    }
 
     case reg_parametr_out_max:
         ui->slider_parametr_out_min->setMaximum(value);
-        ui->spin_parametr_out_min->setMaximum(shown);
-        admit(ui->spin_parametr_out_max, shown);
+        // The maximum before the minimum's bound: a minimum that the new bound lowers moves the
+        // maximum's lower bound down with it, which must not let a read's maximum below the
+        // minimum it has just read. A read's maximum is held at that minimum; an imported one
+        // is shown as the file gives it.
+        if (source == ControlSource::File)
+            admit(ui->spin_parametr_out_max, shown);
+        else if (shown > ui->spin_parametr_out_max->maximum())
+            ui->spin_parametr_out_max->setMaximum(shown);
         ui->spin_parametr_out_max->setValue(shown);
+        ui->spin_parametr_out_min->setMaximum(shown);
         ui->slider_rs_485->setMaximum(value);
         if (ui->rd_vhod_5->isChecked())
             ui->spin_rs_485->setMaximum(shown);
@@ -227,11 +243,20 @@ void MainWindow::setRegisterControls(int index, int value)
     case RegisterKind::StateLamp:
         if (const LampInfo *lamp = lampOfRegister(index)) {
             showLamp(*this, *lamp, lamp->isLit(value));
-            qDebug() << "lamp" << info.address << value;
+            qDebug() << QStringLiteral("errors%1").arg(index) << double(value);
         }
         return;
 
     default:
         return;
     }
+}
+
+// The output maximum's slider and the minimum's slider bound at the box's value, for a change of
+// the box that its handler did not follow.
+void MainWindow::showOutputMaximumOnSliders()
+{
+    const int steps = truncated(10 * ui->spin_parametr_out_max->value());
+    ui->slider_parametr_out_max->setValue(steps);
+    ui->slider_parametr_out_min->setMaximum(steps);
 }

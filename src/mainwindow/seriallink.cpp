@@ -146,6 +146,8 @@ void MainWindow::enableFormForOpenLink()
     }
 
     applyControlModeBoxes(grp_set_vrk->checkedId());
+    // The link's address or baud rate may have changed while it was closed.
+    compareNetworkWithLink();
 }
 
 void MainWindow::resetFormForClosedLink()

@@ -175,9 +175,14 @@ void MainWindow::on_slider_parametr_out_min_sliderMoved(int position)
     ui->spin_parametr_out_min->setValue(tenths(position));
 }
 
+// The two limits bound each other's boxes as they bound each other's sliders, so that the minimum
+// never goes above the maximum. The other box's bound goes first: a value that it pushes runs
+// that box's handler, which moves its slider and lowers or raises this slider's room before this
+// slider is moved.
 void MainWindow::on_spin_parametr_out_min_valueChanged(double arg1)
 {
     const int m = int(10 * arg1);
+    ui->spin_parametr_out_max->setMinimum(arg1);
     ui->slider_parametr_out_min->setValue(m);
     ui->slider_parametr_out_max->setMinimum(m);
     if (!ui->rd_vhod_5->isChecked())
@@ -200,6 +205,7 @@ void MainWindow::on_slider_parametr_out_max_sliderMoved(int position)
 void MainWindow::on_spin_parametr_out_max_valueChanged(double arg1)
 {
     const int M = int(10 * arg1);
+    ui->spin_parametr_out_min->setMaximum(arg1);
     ui->slider_parametr_out_max->setValue(M);
     ui->slider_parametr_out_min->setMaximum(M);
     if (!ui->rd_vhod_5->isChecked())
@@ -233,11 +239,6 @@ void MainWindow::on_spin_set_id_ustr_valueChanged(double arg1)
 {
     ui->slider_set_id_ustr->setValue(int(arg1));
 
-    const QString linkAddress = ui->spin_address_device->text();
-    qDebug() << arg1 << ("\"" + linkAddress + "\"");
-
-    // The device's address and its baud rate may only be changed one at a time.
-    const bool sameAsLink = arg1 == linkAddress.toDouble();
-    ui->group_box_bauderate->setEnabled(sameAsLink);
-    id_ustr_changed = sameAsLink ? 0 : 1;
+    qDebug() << arg1 << ("\"" + ui->spin_address_device->text() + "\"");
+    compareAddressWithLink();
 }

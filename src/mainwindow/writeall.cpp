@@ -24,6 +24,7 @@ const char networkNotice[] = "Вами были изменены сетевые 
 const char bothNetworkChanged[] =
     "Адрес и скорость обмена устройства не изменены: их можно менять только по одному";
 const char readFirstText[] = "Перед записью выполните чтение всех регистров";
+const char limitsCrossedText[] = "Минимальная мощность выше максимальной. Запись не выполнена";
 
 } // namespace
 
@@ -34,6 +35,17 @@ void MainWindow::on_btn_write_vrk_clicked()
     if (linkReadAddress.isEmpty() || ui->spin_address_device->text() != linkReadAddress) {
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                  QString::fromUtf8(readFirstText), QMessageBox::Ok);
+        return;
+    }
+
+    // Whether 0080 and 0081 change the network is the form's values against the link as it is
+    // now, whatever was compared when either last changed.
+    compareNetworkWithLink();
+
+    const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk, grp_set_vrk_lin, grp_rele, grp_bouderate};
+    if (vhod2_used != 1 && outputLimitsCrossed(groups)) {
+        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
+                                 QString::fromUtf8(limitsCrossedText), QMessageBox::Ok);
         return;
     }
 
@@ -49,7 +61,6 @@ void MainWindow::on_btn_write_vrk_clicked()
     ui->statusBar->showMessage(QStringLiteral("Осуществляется запись данных на VRK. Ожидайте..."));
     serial->clear(QSerialPort::AllDirections);
 
-    const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk, grp_set_vrk_lin, grp_rele, grp_bouderate};
     QStringList unconfirmed;
 
     for (const WriteStep &step : writeOrder()) {
@@ -120,11 +131,19 @@ void MainWindow::on_btn_write_vrk_clicked()
     if (networkChanged)
         return;
     on_btn_read_vrk_clicked();
-    // A baud rate chosen on the form and not written: decoding has put the device's own rate on
-    // the radios without comparing it with the link's, and the next write-all would take the
-    // link's own rate for a change. With no radio checked the comparison changes nothing.
-    if (bouderate_changed == 1)
-        checked_rs_485_settings(grp_bouderate->checkedId());
+    // Decoding puts the device's own address and rate on the form without comparing the rate
+    // with the link's (and an address that did not change is compared with nothing): the groups
+    // they lock follow the read-back.
+    compareNetworkWithLink();
+}
+
+// The output minimum above the maximum on the form: the device would hold a maximum below its
+// minimum.
+bool MainWindow::outputLimitsCrossed(const RegisterGroups &groups) const
+{
+    const std::optional<int> minimum = formRegisterValue(reg_parametr_out_min, *this, groups, range_vhod1);
+    const std::optional<int> maximum = formRegisterValue(reg_parametr_out_max, *this, groups, range_vhod1);
+    return minimum && maximum && *minimum > *maximum;
 }
 
 bool MainWindow::writeStepPassedOver(const WriteStep &step) const
