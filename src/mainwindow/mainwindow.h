@@ -133,7 +133,7 @@ private:
     friend class MainWindowProbe; // tests reach the window's state through it
     Ui_MainWindow *ui;
     QSerialPort *serial;
-    Exchange::LineState serialLine; // the exchanges' state of serial, cleared when it opens or closes
+    Exchange::LineState serialLine; // serial's exchange state, cleared when it opens or closes
     QMap<int, QString> lst_addr_all;
     QMap<int, QString> lst_addr_real_time;
     RealTimes *real_times = nullptr;

@@ -88,7 +88,7 @@ private:
     QString m_mess2;
     QString crc_hex;
     QSerialPort *serial;
-    Exchange::LineState serialLine; // the exchanges' state of serial, cleared when it opens or closes
+    Exchange::LineState serialLine; // serial's exchange state, cleared when it opens or closes
     QString response;
     QString m_spin_addr_device;
     QString m_lst_addr_hex;
