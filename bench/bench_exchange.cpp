@@ -40,12 +40,13 @@ struct Round
 Round runRound(QSerialPort &port, VrkStandIn &device)
 {
     Round round;
+    LineState line;
     device.clearFrames();
     port.clear(QSerialPort::AllDirections);
     QElapsedTimer total;
     total.start();
     for (int i = 0; i < Exchanges; ++i) {
-        const Result r = exchange(port, readRequestText("1", readAllRegisters[i]), 1000,
+        const Result r = exchange(port, line, readRequestText("1", readAllRegisters[i]), 1000,
                                   ReadReplyLength, false);
         const qint64 collectedUs = VrkStandIn::clockUs();
         if (r.isComplete()) {

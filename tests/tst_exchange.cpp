@@ -33,6 +33,48 @@ QByteArray readReply(quint8 address, quint16 value)
     return reply;
 }
 
+// The exchange's port on a scripted line: always open, and every request it sends is recorded
+// with the time on the line's clock when it went out.
+class ScriptedPort : public Line
+{
+public:
+    bool waitForData(int ms) override { return m_line.waitForData(ms); }
+    QByteArray takeAvailable() override { return m_line.takeAvailable(); }
+    qint64 clockMs() const override { return m_line.clockMs(); }
+    bool isOpen() const override { return true; }
+    bool clear() override
+    {
+        m_line.takeAvailable();
+        return true;
+    }
+    qint64 send(const QByteArray &bytes) override
+    {
+        m_sentAtMs << m_line.nowMs();
+        return bytes.size();
+    }
+    int silenceMs() const override { return silenceIntervalMs(1200); }
+
+    ScriptedLine &line() { return m_line; }
+    const QVector<int> &sentAtMs() const { return m_sentAtMs; }
+
+private:
+    ScriptedLine m_line;
+    QVector<int> m_sentAtMs;
+};
+
+// A Modbus exception with the right CRC.
+QByteArray exceptionReply(quint8 address, quint8 function, quint8 code)
+{
+    QByteArray reply;
+    reply.append(char(address));
+    reply.append(char(function | 0x80));
+    reply.append(char(code));
+    const quint16 crc = crc16Modbus(reply);
+    reply.append(char(crc & 0xFF));
+    reply.append(char(crc >> 8));
+    return reply;
+}
+
 } // namespace
 
 class TestExchange : public QObject
@@ -72,6 +114,10 @@ private slots:
     void waitsEndAtTheirBound();
     void quietLineBeforeTheNextRequest_data();
     void quietLineBeforeTheNextRequest();
+    void exceptionReplies_data();
+    void exceptionReplies();
+    void nextRequestAfterARegister_data();
+    void nextRequestAfterARegister();
 };
 
 void TestExchange::crc_data()
@@ -557,7 +603,9 @@ void TestExchange::quietLineBeforeTheNextRequest()
     QCOMPARE(free, freeAtMs >= 0);
     if (free)
         QCOMPARE(line.nowMs(), freeAtMs);
-    QVERIFY2(line.nowMs() <= WaitsPerRequest * 300, qPrintable(QString::number(line.nowMs())));
+    // Still busy: the hold gave up two first waits after it began.
+    if (!free)
+        QCOMPARE(line.nowMs(), 2 * 300);
     // Everything that came during the hold was dropped, nothing later.
     QByteArray came;
     for (int i = 0; i < pieces.size(); ++i) {
@@ -565,6 +613,133 @@ void TestExchange::quietLineBeforeTheNextRequest()
             came += pieces.at(i);
     }
     QCOMPARE(dropped, came);
+}
+
+void TestExchange::exceptionReplies_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("exception");
+    const QByteArray read = requestBytes(readRequestText("1", "0010"));
+    const QByteArray write = requestBytes(writeRequestText("1", "0010", 1));
+    QByteArray badCrc = exceptionReply(1, 0x03, 0x02);
+    badCrc[4] = char(badCrc.at(4) ^ 0x01);
+
+    QTest::newRow("03 refused") << read << exceptionReply(1, 0x03, 0x02) << true;
+    QTest::newRow("06 refused") << write << exceptionReply(1, 0x06, 0x03) << true;
+    QTest::newRow("bad CRC") << read << badCrc << false;
+    QTest::newRow("another device") << read << exceptionReply(2, 0x03, 0x02) << false;
+    QTest::newRow("another function") << read << exceptionReply(1, 0x06, 0x02) << false;
+    QTest::newRow("a byte more") << read << exceptionReply(1, 0x03, 0x02) + char(0) << false;
+    QTest::newRow("a byte short") << read << exceptionReply(1, 0x03, 0x02).left(4) << false;
+    QTest::newRow("a checked reply is none") << read << readReply(1, 3) << false;
+}
+
+void TestExchange::exceptionReplies()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, exception);
+    QCOMPARE(isExceptionReply(request, reply), exception);
+    // An exception is never a reply that an operation takes.
+    QVERIFY(!isValidReply(request, reply) || !exception);
+}
+
+// One register as read-all reads it (the exchange, then further collections while its outcome
+// is Partial, when `collectAgain`), then the next request, on a scripted line with first waits of
+// 300 ms. All times are on the line's clock, in ms from the first request.
+void TestExchange::nextRequestAfterARegister_data()
+{
+    QTest::addColumn<QVector<int>>("times");
+    QTest::addColumn<QVector<QByteArray>>("pieces");
+    QTest::addColumn<bool>("collectAgain");
+    QTest::addColumn<Outcome>("outcome");   // the register's last outcome
+    QTest::addColumn<int>("registerEnds");  // when its waits ended
+    QTest::addColumn<int>("nextSent");      // when the next request went out; -1: never
+    QTest::addColumn<int>("nextEnds");      // when the next exchange gave up, if it sent nothing
+
+    const QByteArray reply = readReply(1, 42);
+    const QByteArray refused = exceptionReply(1, 0x03, 0x02);
+    const QVector<int> at5{5};
+
+    // A whole answer of the device, a checked reply or an exception, leaves nothing to wait for.
+    QTest::newRow("checked reply") << at5 << QVector<QByteArray>{reply} << false
+                                   << Outcome::Complete << 15 << 15 << -1;
+    QTest::newRow("exception reply") << at5 << QVector<QByteArray>{refused} << false
+                                     << Outcome::Partial << 315 << 315 << -1;
+    QTest::newRow("exception reply, collected again")
+        << at5 << QVector<QByteArray>{refused} << true << Outcome::Nothing << 600 << 600 << -1;
+    // Anything else holds the next request for one first wait after the register's waits ended.
+    QTest::newRow("exception reply, then a stray byte")
+        << QVector<int>{5, 100} << QVector<QByteArray>{refused, QByteArray(1, char(0x55))} << false
+        << Outcome::Partial << 410 << 710 << -1;
+    QTest::newRow("exception from another device")
+        << at5 << QVector<QByteArray>{exceptionReply(2, 0x03, 0x02)} << false << Outcome::Partial
+        << 315 << 615 << -1;
+    QTest::newRow("part of a reply") << at5 << QVector<QByteArray>{reply.left(4)} << false
+                                     << Outcome::Partial << 315 << 615 << -1;
+    QTest::newRow("part of a reply, collected again")
+        << at5 << QVector<QByteArray>{reply.left(4)} << true << Outcome::Nothing << 600 << 900
+        << -1;
+    QTest::newRow("silence") << QVector<int>{} << QVector<QByteArray>{} << false << Outcome::Nothing
+                             << 300 << 600 << -1;
+    // The register's waits end two first waits after its request, whatever still comes.
+    QTest::newRow("rest after two first waits")
+        << QVector<int>{100, 700} << QVector<QByteArray>{reply.left(3), reply.mid(3)} << true
+        << Outcome::Nothing << 600 << 900 << -1;
+    QVector<int> times;
+    QVector<QByteArray> pieces;
+    for (int t = 50; t < 20000; t += 100) {
+        times << t;
+        pieces << hex("020300610001d5e7");
+    }
+    QTest::newRow("second master") << times << pieces << true << Outcome::Nothing << 600 << 900
+                                   << -1;
+    // A byte every 9 ms, never the 32 ms of silence at 1200 baud: the hold gives up two first
+    // waits after it began, and the next request never goes out.
+    times.clear();
+    pieces.clear();
+    for (int t = 0; t < 20000; t += 9) {
+        times << t;
+        pieces << QByteArray(1, char(0x55));
+    }
+    QTest::newRow("stream") << times << pieces << true << Outcome::Nothing << 600 << -1 << 1200;
+}
+
+void TestExchange::nextRequestAfterARegister()
+{
+    QFETCH(QVector<int>, times);
+    QFETCH(QVector<QByteArray>, pieces);
+    QFETCH(bool, collectAgain);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, registerEnds);
+    QFETCH(int, nextSent);
+    QFETCH(int, nextEnds);
+
+    ScriptedPort port;
+    for (int i = 0; i < pieces.size(); ++i)
+        port.line().arrive(times.at(i), pieces.at(i));
+    LineState state;
+    const QByteArray request = requestBytes(readRequestText("1", "0010"));
+    Result result = exchange(port, state, request, 300, ReadReplyLength, false);
+    QVERIFY(result.sent);
+    while (collectAgain && result.outcome == Outcome::Partial)
+        result = collect(port, state, request, 300, ReadReplyLength, result);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(port.line().nowMs(), registerEnds);
+
+    const Result next = exchange(port, state, requestBytes(readRequestText("1", "0011")), 300,
+                                 ReadReplyLength, false);
+    QCOMPARE(next.sent, nextSent >= 0);
+    if (nextSent >= 0) {
+        QCOMPARE(port.sentAtMs(), (QVector<int>{0, nextSent}));
+        return;
+    }
+    QCOMPARE(port.sentAtMs(), QVector<int>{0});
+    QCOMPARE(port.line().nowMs(), nextEnds);
+    // What kept the line busy stands for the reply, as after a reply that failed its checks.
+    QCOMPARE(next.outcome, Outcome::Partial);
+    QVERIFY(!next.bytes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

@@ -45,17 +45,18 @@ private slots:
 private:
     Result read(quint16 address, int firstWait = FirstWaitMs)
     {
-        return exchange(*m_port, readRequestText("1", reg(address)), firstWait, ReadReplyLength,
+        return exchange(*m_port, m_line, readRequestText("1", reg(address)), firstWait, ReadReplyLength,
                         true);
     }
     Result write(quint16 address, quint16 value, int firstWait = FirstWaitMs)
     {
-        return exchange(*m_port, writeRequestText("1", reg(address), value), firstWait,
+        return exchange(*m_port, m_line, writeRequestText("1", reg(address), value), firstWait,
                         WriteReplyLength, true);
     }
 
     VrkStandIn *m_device = nullptr;
     QSerialPort *m_port = nullptr;
+    LineState m_line; // m_port's, new with it
 };
 
 void TestExchangeDevice::initTestCase()
@@ -69,6 +70,7 @@ void TestExchangeDevice::init()
     QVERIFY(m_device->start());
     QVERIFY(m_device->isRunning());
     m_port = new QSerialPort;
+    m_line.clear();
     QVERIFY(applyLinkSettings(*m_port, m_device->portName(), "115200", "no"));
 }
 
@@ -178,7 +180,7 @@ void TestExchangeDevice::otherDeviceIdIsIgnored()
     QVERIFY(m_device->waitForFrames(1, 5000));
     QVERIFY(m_device->frames().at(0).valid);
     QCOMPARE(m_device->frames().at(0).answeredUs, qint64(-1));
-    const Result mine = exchange(*m_port, readRequestText("7", "0010"), FirstWaitMs,
+    const Result mine = exchange(*m_port, m_line, readRequestText("7", "0010"), FirstWaitMs,
                                  ReadReplyLength, true);
     QVERIFY(mine.isComplete());
     QVERIFY(mine.reply.startsWith("0703"));
@@ -189,7 +191,7 @@ void TestExchangeDevice::otherDeviceIdIsIgnored()
 
 void TestExchangeDevice::broadcastWriteIsStoredUnanswered()
 {
-    const Result r = exchange(*m_port, writeRequestText("0", "0041", 123), 300, WriteReplyLength,
+    const Result r = exchange(*m_port, m_line, writeRequestText("0", "0041", 123), 300, WriteReplyLength,
                               true);
     QCOMPARE(r.outcome, Outcome::Nothing);
     QCOMPARE(m_device->registerValue(0x0041), quint16(123));

@@ -78,6 +78,7 @@ void TestExchangeFuzz::randomMisbehaviourOnThePort()
     VrkStandIn device;
     QVERIFY(device.start());
     QSerialPort port;
+    LineState line;
     QVERIFY(applyLinkSettings(port, device.portName(), "115200", "no"));
     QRandomGenerator random(0x0a5c);
     const QVector<quint16> registers = VrkStandIn::registerAddresses();
@@ -105,7 +106,7 @@ void TestExchangeFuzz::randomMisbehaviourOnThePort()
         const QString request = write ? writeRequestText("1", address, value)
                                       : readRequestText("1", address);
         device.queueBehaviour(b);
-        const Result r = exchange(port, request, 80, write ? WriteReplyLength : ReadReplyLength,
+        const Result r = exchange(port, line, request, 80, write ? WriteReplyLength : ReadReplyLength,
                                   true);
         QVERIFY(r.bytes.size() <= 16);
         if (r.isComplete())

@@ -77,6 +77,7 @@ private:
 
     VrkStandIn *m_device = nullptr;
     QSerialPort *m_port = nullptr;
+    LineState m_line; // m_port's, new with it
 };
 
 void TestExchangeStandIn::initTestCase()
@@ -90,6 +91,7 @@ void TestExchangeStandIn::init()
     m_device = new VrkStandIn(1);
     QVERIFY(m_device->start());
     m_port = new QSerialPort;
+    m_line.clear();
     QVERIFY(openPort(*m_port));
 }
 
@@ -112,7 +114,7 @@ void TestExchangeStandIn::replyInOnePiece()
     const QString request = readRequestText("1", "0010");
     QElapsedTimer timer;
     timer.start();
-    const Result result = exchange(*m_port, request, FirstWaitMs, ReadReplyLength, true);
+    const Result result = exchange(*m_port, m_line, request, FirstWaitMs, ReadReplyLength, true);
     const qint64 elapsed = timer.elapsed();
     QVERIFY(result.isComplete());
     QVERIFY(result.checked);
@@ -130,7 +132,7 @@ void TestExchangeStandIn::replyInOnePiece()
 void TestExchangeStandIn::registerValueFFFF()
 {
     m_device->setRegister(0x0061, 0xFFFF);
-    const Result result = exchange(*m_port, readRequestText("1", "0061"), FirstWaitMs,
+    const Result result = exchange(*m_port, m_line, readRequestText("1", "0061"), FirstWaitMs,
                                    ReadReplyLength, true);
     QVERIFY(result.isComplete());
     QCOMPARE(registerValue(result.reply), 65535);
@@ -156,7 +158,7 @@ void TestExchangeStandIn::piecesJoined()
     m_device->queueBehaviour(behaviour);
     QElapsedTimer timer;
     timer.start();
-    const Result result = exchange(*m_port, readRequestText("1", "0041"), FirstWaitMs,
+    const Result result = exchange(*m_port, m_line, readRequestText("1", "0041"), FirstWaitMs,
                                    ReadReplyLength, true);
     const qint64 elapsed = timer.elapsed();
     QVERIFY(result.isComplete());
@@ -174,7 +176,7 @@ void TestExchangeStandIn::tooManyBytes()
     m_device->queueBehaviour(Behaviour::withExtraBytes(QByteArray::fromHex("00ff")));
     QElapsedTimer timer;
     timer.start();
-    const Result result = exchange(*m_port, readRequestText("1", "0010"), 300, ReadReplyLength,
+    const Result result = exchange(*m_port, m_line, readRequestText("1", "0010"), 300, ReadReplyLength,
                                    true);
     QCOMPARE(result.outcome, Outcome::Partial);
     QVERIFY(!result.fullLength);
@@ -189,7 +191,7 @@ void TestExchangeStandIn::silence()
     m_device->setDefaultBehaviour(Behaviour::silence());
     QElapsedTimer timer;
     timer.start();
-    const Result result = exchange(*m_port, readRequestText("1", "0010"), 300, ReadReplyLength,
+    const Result result = exchange(*m_port, m_line, readRequestText("1", "0010"), 300, ReadReplyLength,
                                    true);
     QCOMPARE(result.outcome, Outcome::Nothing);
     QVERIFY(result.reply.isEmpty());
@@ -215,7 +217,7 @@ void TestExchangeStandIn::badReplies()
     QFETCH(bool, fullLength);
     m_device->setRegister(0x0030, 4);
     m_device->setRegisterBehaviour(0x0030, behaviour);
-    const Result result = exchange(*m_port, readRequestText("1", "0030"), 1500, ReadReplyLength,
+    const Result result = exchange(*m_port, m_line, readRequestText("1", "0030"), 1500, ReadReplyLength,
                                    true);
     QCOMPARE(result.outcome, Outcome::Partial);
     QVERIFY(!result.isComplete());
@@ -230,7 +232,7 @@ void TestExchangeStandIn::badReplies()
 
     // A good register right after is read normally.
     m_device->setRegister(0x0040, 2);
-    const Result next = exchange(*m_port, readRequestText("1", "0040"), FirstWaitMs,
+    const Result next = exchange(*m_port, m_line, readRequestText("1", "0040"), FirstWaitMs,
                                  ReadReplyLength, true);
     QVERIFY(next.isComplete());
     QCOMPARE(registerValue(next.reply), 2);
@@ -239,7 +241,7 @@ void TestExchangeStandIn::badReplies()
 void TestExchangeStandIn::writeEcho()
 {
     const QString request = writeRequestText("1", "0050", 999);
-    const Result result = exchange(*m_port, request, FirstWaitMs, WriteReplyLength, true);
+    const Result result = exchange(*m_port, m_line, request, FirstWaitMs, WriteReplyLength, true);
     QVERIFY(result.isComplete());
     QCOMPARE(result.reply, request.toUpper());
     QCOMPARE(echoValue(result.reply), 999);
@@ -250,7 +252,7 @@ void TestExchangeStandIn::writeRefused()
 {
     const quint16 before = m_device->registerValue(0x0050);
     m_device->queueBehaviour(Behaviour::exception(0x03));
-    const Result result = exchange(*m_port, writeRequestText("1", "0050", 77), 1000,
+    const Result result = exchange(*m_port, m_line, writeRequestText("1", "0050", 77), 1000,
                                    WriteReplyLength, true);
     QCOMPARE(result.outcome, Outcome::Partial);
     QCOMPARE(result.bytes.size(), 5);
@@ -260,7 +262,7 @@ void TestExchangeStandIn::writeRefused()
     // An echo that differs from the request is no echo.
     QByteArray changed = requestBytes(writeRequestText("1", "0050", 78));
     m_device->queueBehaviour(Behaviour::otherFunction());
-    const Result echo = exchange(*m_port, changed, 1000, WriteReplyLength, true);
+    const Result echo = exchange(*m_port, m_line, changed, 1000, WriteReplyLength, true);
     QCOMPARE(echo.outcome, Outcome::Partial);
     QVERIFY(echo.fullLength);
 }
@@ -270,7 +272,7 @@ void TestExchangeStandIn::delayedReply()
     m_device->queueBehaviour(Behaviour::delayed(150));
     QElapsedTimer timer;
     timer.start();
-    const Result result = exchange(*m_port, readRequestText("1", "0010"), FirstWaitMs,
+    const Result result = exchange(*m_port, m_line, readRequestText("1", "0010"), FirstWaitMs,
                                    ReadReplyLength, true);
     QVERIFY(result.isComplete());
     QVERIFY(timer.elapsed() >= 150);
@@ -285,11 +287,11 @@ void TestExchangeStandIn::partialThenFurtherCollection()
     Behaviour late = Behaviour::split(4, 1500);
     m_device->queueBehaviour(late);
     const QByteArray request = requestBytes(readRequestText("1", "0013"));
-    const Result first = exchange(*m_port, request, 1000, ReadReplyLength, true);
+    const Result first = exchange(*m_port, m_line, request, 1000, ReadReplyLength, true);
     QCOMPARE(first.outcome, Outcome::Partial);
     QCOMPARE(first.bytes, readReply(1, 511).left(4));
 
-    const Result again = collect(*m_port, request, 1000, ReadReplyLength, first);
+    const Result again = collect(*m_port, m_line, request, 1000, ReadReplyLength, first);
     QCOMPARE(again.outcome, Outcome::Partial);
     QCOMPARE(again.bytes, readReply(1, 511).mid(4));
     QCOMPARE(again.bytesWritten, qint64(-1));
@@ -304,9 +306,9 @@ void TestExchangeStandIn::furtherCollectionEndsWithTheRequestsWaits()
     late.delayMs = 200;
     m_device->queueBehaviour(late);
     const QByteArray request = requestBytes(readRequestText("1", "0013"));
-    const Result first = exchange(*m_port, request, 1000, ReadReplyLength, true);
+    const Result first = exchange(*m_port, m_line, request, 1000, ReadReplyLength, true);
     QCOMPARE(first.outcome, Outcome::Partial);
-    const Result again = collect(*m_port, request, 1000, ReadReplyLength, first);
+    const Result again = collect(*m_port, m_line, request, 1000, ReadReplyLength, first);
     QCOMPARE(again.outcome, Outcome::Nothing);
     QCOMPARE(m_device->frameCount(), 1);
 }
@@ -317,10 +319,10 @@ void TestExchangeStandIn::lateReplyIsNotTakenForTheNext()
     m_device->setRegister(0x0021, 200);
     m_device->setRegister(0x0061, 523);
     m_device->setRegisterBehaviour(0x0021, Behaviour::delayed(350));
-    const Result late = exchange(*m_port, readRequestText("1", "0021"), 300, ReadReplyLength, true);
+    const Result late = exchange(*m_port, m_line, readRequestText("1", "0021"), 300, ReadReplyLength, true);
     QCOMPARE(late.outcome, Outcome::Nothing);
     pace(*m_port);
-    const Result next = exchange(*m_port, readRequestText("1", "0061"), 300, ReadReplyLength, true);
+    const Result next = exchange(*m_port, m_line, readRequestText("1", "0061"), 300, ReadReplyLength, true);
     QVERIFY(next.isComplete());
     QCOMPARE(registerValue(next.reply), 523);
 
@@ -354,7 +356,7 @@ void TestExchangeStandIn::busyLine()
     for (int request = 0; request < 2; ++request) {
         QElapsedTimer timer;
         timer.start();
-        const Result result = exchange(*m_port, readRequestText("1", "0010"), firstWaitMs,
+        const Result result = exchange(*m_port, m_line, readRequestText("1", "0010"), firstWaitMs,
                                        ReadReplyLength, false);
         const qint64 elapsed = timer.elapsed();
         QCOMPARE(result.outcome, Outcome::Partial);
@@ -397,20 +399,20 @@ void TestExchangeStandIn::clearBeforeDropsStaleBytes()
     late.splitAt = {7};
     late.gapMs = 200;
     m_device->queueBehaviour(late);
-    Result result = exchange(*m_port, readRequestText("1", "0010"), FirstWaitMs, ReadReplyLength,
+    Result result = exchange(*m_port, m_line, readRequestText("1", "0010"), FirstWaitMs, ReadReplyLength,
                              true);
     QVERIFY(result.isComplete());
     QVERIFY(m_device->waitForFrames(1, 5000));
 
     // Not cleared: the stale bytes lead the next reply, which then has the wrong length.
     m_device->setRegister(0x0011, 77);
-    result = exchange(*m_port, readRequestText("1", "0011"), 1000, ReadReplyLength, false);
+    result = exchange(*m_port, m_line, readRequestText("1", "0011"), 1000, ReadReplyLength, false);
     QCOMPARE(result.outcome, Outcome::Partial);
     QCOMPARE(result.bytes, QByteArray("\x11\x22") + readReply(1, 77));
 
     // Cleared before: they are gone and the next reply is complete.
     m_device->queueBehaviour(late);
-    result = exchange(*m_port, readRequestText("1", "0012"), FirstWaitMs, ReadReplyLength, true);
+    result = exchange(*m_port, m_line, readRequestText("1", "0012"), FirstWaitMs, ReadReplyLength, true);
     QVERIFY(result.isComplete());
     QVERIFY(m_device->waitForFrames(3, 5000));
     // The two late bytes are in the port when the next exchange begins: it must clear them.
@@ -418,7 +420,7 @@ void TestExchangeStandIn::clearBeforeDropsStaleBytes()
     }
     QCOMPARE(m_port->bytesAvailable(), qint64(2));
     m_device->setRegister(0x0013, 5);
-    result = exchange(*m_port, readRequestText("1", "0013"), FirstWaitMs, ReadReplyLength, true);
+    result = exchange(*m_port, m_line, readRequestText("1", "0013"), FirstWaitMs, ReadReplyLength, true);
     QVERIFY(result.isComplete());
     QCOMPARE(registerValue(result.reply), 5);
 }
@@ -430,7 +432,7 @@ void TestExchangeStandIn::pacedAt9600()
     m_device->setRegister(0x0063, 900);
     QElapsedTimer timer;
     timer.start();
-    const Result result = exchange(*m_port, readRequestText("1", "0063"), FirstWaitMs,
+    const Result result = exchange(*m_port, m_line, readRequestText("1", "0063"), FirstWaitMs,
                                    ReadReplyLength, true);
     const qint64 elapsed = timer.elapsed();
     QVERIFY(result.isComplete());
@@ -450,11 +452,12 @@ void TestExchangeStandIn::workerThreadOnItsOwnPort()
     bool opened = false;
     QScopedPointer<QThread> worker(QThread::create([&] {
         QSerialPort port;
+        LineState line;
         opened = openPort(port, QStringLiteral("9600"));
-        const Result echo = exchange(port, writeRequestText("1", "0060", 523), 300,
+        const Result echo = exchange(port, line, writeRequestText("1", "0060", 523), 300,
                                      WriteReplyLength, true);
         if (echo.isComplete())
-            result = exchange(port, readRequestText("1", "0061"), 300, ReadReplyLength, true);
+            result = exchange(port, line, readRequestText("1", "0061"), 300, ReadReplyLength, true);
         port.close();
     }));
     worker->start();
@@ -477,7 +480,7 @@ void TestExchangeStandIn::pulledAdapter()
 {
     QSignalSpy errors(m_port, &QSerialPort::errorOccurred);
     m_device->pullAdapter();
-    const Result result = exchange(*m_port, readRequestText("1", "0010"), 300, ReadReplyLength,
+    const Result result = exchange(*m_port, m_line, readRequestText("1", "0010"), 300, ReadReplyLength,
                                    true);
     QCOMPARE(result.outcome, Outcome::Nothing);
     bool failed = false;
@@ -543,7 +546,8 @@ void TestExchangeStandIn::linkSettingsOpenFirst()
     QCOMPARE(seen.first(), QSerialPort::NoError);
     QVERIFY(seen.contains(QSerialPort::UnsupportedOperationError));
     // The port still works with the settings it has.
-    const Result result = exchange(port, readRequestText("1", "0010"), FirstWaitMs,
+    LineState line;
+    const Result result = exchange(port, line, readRequestText("1", "0010"), FirstWaitMs,
                                    ReadReplyLength, true);
     QVERIFY(result.isComplete());
 }
@@ -559,7 +563,9 @@ void TestExchangeStandIn::linkSettingsMissingPort()
         failed = failed || isPortFailure(e.at(0).value<QSerialPort::SerialPortError>());
     QVERIFY(failed);
     // On a closed port nothing is received.
-    const Result result = exchange(port, readRequestText("1", "0010"), 100, ReadReplyLength, true);
+    LineState line;
+    const Result result = exchange(port, line, readRequestText("1", "0010"), 100, ReadReplyLength,
+                                   true);
     QCOMPARE(result.outcome, Outcome::Nothing);
 }
 

@@ -155,6 +155,7 @@ private:
     PtyBridge m_cable;
     ModbusSlave m_slave;
     QSerialPort m_port;
+    LineState m_line;
 };
 
 void TestInteropLibmodbus::initTestCase()
@@ -201,7 +202,7 @@ void TestInteropLibmodbus::read()
     QFETCH(int, value);
     m_slave.setRegister(reg.toInt(nullptr, 16), quint16(value));
     const QString request = readRequestText("1", reg);
-    const Result result = exchange(m_port, request, FirstWaitMs, ReadReplyLength, true);
+    const Result result = exchange(m_port, m_line, request, FirstWaitMs, ReadReplyLength, true);
     QVERIFY(result.isComplete());
     QCOMPARE(registerValue(result.reply), value);
     // libmodbus took exactly our bytes as a valid request ...
@@ -235,7 +236,7 @@ void TestInteropLibmodbus::write()
     const int address = reg.toInt(nullptr, 16);
     m_slave.setRegister(address, quint16(value ^ 0x5555));
     const QString request = writeRequestText("1", reg, quint16(value));
-    const Result result = exchange(m_port, request, FirstWaitMs, WriteReplyLength, true);
+    const Result result = exchange(m_port, m_line, request, FirstWaitMs, WriteReplyLength, true);
     QVERIFY(result.isComplete());
     QCOMPARE(result.bytes, requestBytes(request));
     QCOMPARE(echoValue(result.reply), value);
@@ -244,7 +245,7 @@ void TestInteropLibmodbus::write()
     QCOMPARE(int(m_slave.registerValue(address)), value);
 
     // Read back through the exchange.
-    const Result back = exchange(m_port, readRequestText("1", reg), FirstWaitMs, ReadReplyLength,
+    const Result back = exchange(m_port, m_line, readRequestText("1", reg), FirstWaitMs, ReadReplyLength,
                                  true);
     QVERIFY(back.isComplete());
     QCOMPARE(registerValue(back.reply), value);
@@ -260,7 +261,7 @@ void TestInteropLibmodbus::readAllRegistersInTurn()
     for (int i = 0; i < registers.size(); ++i)
         m_slave.setRegister(registers.at(i).toInt(nullptr, 16), quint16(i * 2047));
     for (int i = 0; i < registers.size(); ++i) {
-        const Result result = exchange(m_port, readRequestText("1", registers.at(i)), FirstWaitMs,
+        const Result result = exchange(m_port, m_line, readRequestText("1", registers.at(i)), FirstWaitMs,
                                        ReadReplyLength, false);
         QVERIFY2(result.isComplete(), qPrintable(registers.at(i)));
         QCOMPARE(registerValue(result.reply), i * 2047);

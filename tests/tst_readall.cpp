@@ -8,6 +8,7 @@
 #include "mainwindow/daylog.h"
 #include "mainwindow/mainwindow.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLoggingCategory>
 #include <QSerialPort>
@@ -134,6 +135,9 @@ private slots:
     void readSlotDecodesOnlyACheckedReply();
     void busyLine_data();
     void busyLine();
+    void heldBackRequestHasNoRequestLine();
+    void reconnectEndsTheHold_data();
+    void reconnectEndsTheHold();
 };
 
 void TestReadAll::initTestCase()
@@ -539,6 +543,93 @@ void TestReadAll::busyLine()
     QCOMPARE(groupGlavEnabled(bench), finished);
     if (traffic == VrkStandIn::Traffic::Stream)
         QVERIFY(noReplyBox);
+}
+
+void TestReadAll::heldBackRequestHasNoRequestLine()
+{
+    // At 1200 baud the line counts as free after 32 ms of silence, which the stream never makes.
+    setLogClock([] { return firstDay; });
+    ConnectedWindow bench;
+    QVERIFY(bench.start(QStringLiteral("1200")));
+    VrkStandIn &device = bench.device();
+    QVERIFY(bench.readAll());
+    bench.setReplyTimeout(1000);
+    QFile::remove(bench.appDir().filePath(firstDayLog));
+    device.setTraffic(VrkStandIn::Traffic::Stream, 100, 0, 15000);
+    DialogAnswerer answers;
+
+    // The first read-all's request goes out into the stream and gets no checked reply; the
+    // second one's is held back while the line stays busy, and never goes out.
+    int heldBack = 0;
+    for (int run = 0; run < 2; ++run) {
+        answers.expectMessageBox(QMessageBox::Ok);
+        device.clearFrames();
+        const int logBefore = bench.fileContent(firstDayLog).size();
+        bench.click(QStringLiteral("btn_read_vrk"));
+        QCOMPARE(answers.messages().size(), run + 1);
+        QCOMPARE(answers.messages().last().text, QString::fromUtf8(noReplyText));
+
+        int requestLines = 0;
+        int timeoutLines = 0;
+        for (const QByteArray &line : bench.fileContent(firstDayLog).mid(logBefore).split('\n')) {
+            requestLines += line.startsWith(">>>> ") ? 1 : 0;
+            timeoutLines += line.startsWith(QStringLiteral("<<<<  Timeout по адресу ").toUtf8()) ? 1 : 0;
+        }
+        const int sent = bench.framesWithFunction(0x03).size();
+        QVERIFY(sent <= 1);
+        QCOMPARE(requestLines, sent);
+        // What came in place of a reply, or what kept the line busy, is logged either way.
+        QCOMPARE(timeoutLines, 1);
+        heldBack += 1 - sent;
+    }
+    device.setTraffic(VrkStandIn::Traffic::None);
+    QVERIFY(heldBack >= 1);
+}
+
+void TestReadAll::reconnectEndsTheHold_data()
+{
+    QTest::addColumn<bool>("otherPort");
+    QTest::newRow("same port") << false;
+    QTest::newRow("another port") << true;
+}
+
+void TestReadAll::reconnectEndsTheHold()
+{
+    QFETCH(bool, otherPort);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start()); // reply time-out 5000 ms
+    const int timeoutMs = bench.widget<QSpinBox>(QStringLiteral("spin_tm"))->value();
+    VrkStandIn spare;
+    QVERIFY(spare.start());
+    bench.device().setDefaultBehaviour(Behaviour::silence());
+    DialogAnswerer answers;
+    answers.expectMessageBox(QMessageBox::Ok);
+    bench.click(QStringLiteral("btn_read_vrk"));
+    QCOMPARE(answers.messages().size(), 1);
+
+    // The operator reconnects at once, well within the reply time-out, to a device that answers.
+    bench.disconnectLink();
+    bench.device().clearBehaviours();
+    VrkStandIn &device = otherPort ? spare : bench.device();
+    if (otherPort) {
+        auto *ports = bench.widget<QComboBox>(QStringLiteral("cmb_com"));
+        ports->addItem(spare.portName());
+        ports->setCurrentText(spare.portName());
+        bench.click(QStringLiteral("btn_conn"));
+    } else {
+        QVERIFY(bench.connectLink());
+    }
+    QVERIFY(bench.widget(QStringLiteral("btn_disconn"))->isEnabled());
+    device.clearFrames();
+
+    const qint64 clickedUs = VrkStandIn::clockUs();
+    QVERIFY(bench.readAll());
+    QCOMPARE(device.frameCount(), 32);
+    // Nothing of the earlier opening is waited for: the first request goes out at once, not
+    // when a reply to the earlier one could no longer come.
+    const qint64 firstMs = (device.frames().first().receivedUs - clickedUs) / 1000;
+    QVERIFY2(firstMs < timeoutMs / 2, qPrintable(QString::number(firstMs)));
 }
 
 QTEST_MAIN(TestReadAll)

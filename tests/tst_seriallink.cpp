@@ -184,8 +184,9 @@ void TestSerialLink::connectOpensTheLink()
     QVERIFY(!enabled("chek_real_time_vrk"));
 
     // The link is the stand-in's line.
+    Exchange::LineState line; // the test's own, beside the window's
     const Exchange::Result reply = Exchange::exchange(
-        *port, Exchange::readRequestText(QStringLiteral("1"), QStringLiteral("0010")), 2000,
+        *port, line, Exchange::readRequestText(QStringLiteral("1"), QStringLiteral("0010")), 2000,
         Exchange::ReadReplyLength, true);
     QVERIFY(reply.isComplete());
     QCOMPARE(m_device->frameCount(), 1);
@@ -413,9 +414,11 @@ void TestSerialLink::replyTimeoutIsNoPortError()
     const QString opened = Opened.arg(m_device->portName());
     m_device->setDefaultBehaviour(VrkStandIn::Behaviour::silence());
     QSignalSpy errors(m_probe->serial(), &QSerialPort::errorOccurred);
+    Exchange::LineState line; // the test's own, beside the window's
     const Exchange::Result reply = Exchange::exchange(
-        *m_probe->serial(), Exchange::readRequestText(QStringLiteral("1"), QStringLiteral("0010")),
-        300, Exchange::ReadReplyLength, true);
+        *m_probe->serial(), line,
+        Exchange::readRequestText(QStringLiteral("1"), QStringLiteral("0010")), 300,
+        Exchange::ReadReplyLength, true);
     QVERIFY(!reply.isComplete());
     QVERIFY(!errors.isEmpty()); // the wait that ran out was reported ...
     QCOMPARE(status(), opened); // ... and is no failure of the port
@@ -569,9 +572,11 @@ void TestSerialLink::pulledAdapter()
     clickConnect();
     QVERIFY(m_probe->serial()->isOpen());
     QCOMPARE(status(), Opened.arg(spare.portName()));
+    Exchange::LineState line; // the test's own, beside the window's
     const Exchange::Result reply = Exchange::exchange(
-        *m_probe->serial(), Exchange::readRequestText(QStringLiteral("1"), QStringLiteral("0010")),
-        2000, Exchange::ReadReplyLength, true);
+        *m_probe->serial(), line,
+        Exchange::readRequestText(QStringLiteral("1"), QStringLiteral("0010")), 2000,
+        Exchange::ReadReplyLength, true);
     QVERIFY(reply.isComplete());
     QCOMPARE(spare.frameCount(), 1);
     QCOMPARE(status(), Opened.arg(spare.portName()));

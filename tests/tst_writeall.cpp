@@ -68,6 +68,22 @@ QByteArray confirmed(const QString &address, quint16 value)
                  .toUtf8();
 }
 
+// A register whose echo did not come as sent: its request line ends in the time-out text with
+// what the device sent back.
+QByteArray unconfirmedLine(const QString &address, quint16 value, const QByteArray &answer)
+{
+    return requestHead(address, value) + QStringLiteral("<<<<  Timeout по адресу ").toUtf8()
+           + answer.toHex().toUpper() + "\n\n";
+}
+
+// The next `normal` requests are answered as they should be, the one after them as `behaviour`.
+void queueAfterNormal(VrkStandIn &device, int normal, const Behaviour &behaviour)
+{
+    for (int i = 0; i < normal; ++i)
+        device.queueBehaviour(Behaviour::normal());
+    device.queueBehaviour(behaviour);
+}
+
 quint16 frameValue(const VrkStandIn::Frame &frame)
 {
     return quint16((quint8(frame.bytes.at(4)) << 8) | quint8(frame.bytes.at(5)));
@@ -112,6 +128,8 @@ private slots:
     void changedDeviceBaudRate();
     void silentDevice();
     void unconfirmedEchoes();
+    void refusedRegisterHoldsNothingBack();
+    void busyLineLogsOnlyRequestsSent();
     void readBackShowsWhatWasWritten();
     void roundTrip_data();
     void roundTrip();
@@ -343,12 +361,8 @@ void TestWriteAll::unconfirmedEchoes()
     QVERIFY(bench.start());
     QVERIFY(bench.readAll()); // 0-10 V, input 2 without role: 18 registers written
     // 0041 is the 8th write, 0053 the 13th: part of an echo, then an echo that differs.
-    for (int i = 0; i < 7; ++i)
-        bench.device().queueBehaviour(Behaviour::normal());
-    bench.device().queueBehaviour(Behaviour::partial(5));
-    for (int i = 0; i < 4; ++i)
-        bench.device().queueBehaviour(Behaviour::normal());
-    bench.device().queueBehaviour(Behaviour::corruptedCrc());
+    queueAfterNormal(bench.device(), 7, Behaviour::partial(5));
+    queueAfterNormal(bench.device(), 4, Behaviour::corruptedCrc());
     QSignalSpy status(bench.window().statusBar(), &QStatusBar::messageChanged);
     DialogAnswerer answers;
     answers.expectMessageBox(QMessageBox::Ok);
@@ -367,12 +381,81 @@ void TestWriteAll::unconfirmedEchoes()
     QCOMPARE(bench.statusText(), QStringLiteral("Загрузка зевершена"));
 
     const QByteArray log = bench.fileContent(todaysLog);
-    const QByteArray partial = QString::fromLatin1(run.writes.at(7).answer.toHex().toUpper()).toUtf8();
-    QCOMPARE(partial.size(), 10);
-    QVERIFY(log.contains(requestHead(QStringLiteral("0041"), 50) + "<<<<  Timeout по адресу " + partial + "\n\n"));
-    const QByteArray differing = QString::fromLatin1(run.writes.at(12).answer.toHex().toUpper()).toUtf8();
-    QVERIFY(log.contains(requestHead(QStringLiteral("0053"), 20) + "<<<<  Timeout по адресу " + differing + "\n\n"));
+    QCOMPARE(run.writes.at(7).answer.size(), 5);
+    QVERIFY(log.contains(unconfirmedLine(QStringLiteral("0041"), 50, run.writes.at(7).answer)));
+    QVERIFY(log.contains(unconfirmedLine(QStringLiteral("0053"), 20, run.writes.at(12).answer)));
     QVERIFY(log.contains(confirmed(QStringLiteral("0042"), 50)));
+}
+
+void TestWriteAll::refusedRegisterHoldsNothingBack()
+{
+    setLogClock([] { return today; });
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    QVERIFY(bench.readAll()); // 0-10 V, input 2 without role: 18 registers written
+    // The device refuses 0041, the 8th write, with an exception.
+    queueAfterNormal(bench.device(), 7, Behaviour::exception(0x04));
+    const int timeoutMs = 2000;
+    bench.setReplyTimeout(timeoutMs);
+    DialogAnswerer answers;
+    answers.expectMessageBox(QMessageBox::Ok);
+
+    const WriteRun run = writeAll(bench);
+
+    QCOMPARE(run.addresses.size(), 18);
+    QCOMPARE(run.writes.at(7).answer.size(), 5);
+    // The refusal is still no echo: the register stays unconfirmed.
+    QCOMPARE(answers.messages().size(), 1);
+    QCOMPARE(answers.messages().first().text, QStringLiteral("Запись не подтверждена по адресам: 0041"));
+    QVERIFY(bench.fileContent(todaysLog)
+                .contains(unconfirmedLine(QStringLiteral("0041"), 50, run.writes.at(7).answer)));
+    // The collection still waits out one more reply time-out after the refusal, but the device
+    // has answered in full: the next request follows then, with no hold for a late reply
+    // (which would make it about two time-outs).
+    const qint64 gapMs = (run.writes.at(8).receivedUs - run.writes.at(7).receivedUs) / 1000;
+    QVERIFY2(gapMs >= timeoutMs, qPrintable(QString::number(gapMs)));
+    QVERIFY2(gapMs < timeoutMs * 3 / 2, qPrintable(QString::number(gapMs)));
+}
+
+void TestWriteAll::busyLineLogsOnlyRequestsSent()
+{
+    setLogClock([] { return today; });
+    ConnectedWindow bench;
+    // At 1200 baud the line counts as free after 32 ms of silence, which the stream never makes.
+    QVERIFY(bench.start(QStringLiteral("1200")));
+    bench.device().setRegister(0x0081, 0); // the device's own baud rate is the link's
+    QVERIFY(bench.readAll());
+    bench.setReplyTimeout(1000);
+    QFile::remove(bench.appDir().filePath(todaysLog));
+    // Another party keeps the line busy for the first few registers; a held-back request costs
+    // two time-outs.
+    bench.device().setTraffic(VrkStandIn::Traffic::Stream, 100, 0, 7000);
+    DialogAnswerer answers;
+    answers.expectMessageBox(QMessageBox::Ok);
+
+    const WriteRun run = writeAll(bench);
+    bench.device().setTraffic(VrkStandIn::Traffic::None);
+
+    // The log's request lines are exactly the requests that reached the device, in order.
+    QStringList logged;
+    int heldBack = 0;
+    for (const QByteArray &line : bench.fileContent(todaysLog).split('\n')) {
+        if (line.startsWith(">>>> "))
+            logged << QString::fromLatin1(line.mid(5, 16));
+        else if (line.startsWith(QStringLiteral("<<<<  Timeout по адресу ").toUtf8()))
+            ++heldBack;
+    }
+    QStringList sent;
+    for (const VrkStandIn::Frame &frame : run.writes)
+        sent << QString::fromLatin1(frame.bytes.toHex().toUpper());
+    qInfo() << "write-all under a stream:" << sent.size() << "requests sent," << heldBack
+            << "time-out lines";
+    QCOMPARE(logged, sent);
+    // Some registers were held back, and got the time-out line alone; the rest went out once
+    // the line fell quiet.
+    QVERIFY2(heldBack >= 1, qPrintable(sent.join(',')));
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(run.addresses.last(), QStringLiteral("0081"));
 }
 
 void TestWriteAll::readBackShowsWhatWasWritten()

@@ -3,81 +3,80 @@
 #include "exchange/trace.h"
 
 #include <QSerialPort>
-#include <QVariant>
 
 namespace Exchange {
 
 namespace {
 
-// Set on a port while its last wait ended without a checked reply: the clockMs() of that end.
-// It lives on the port, so the main window's port and the worker's (each used by one thread
-// only) never share it.
-const char unsettledSince[] = "vrkUnsettledSinceMs";
-
-class PortSource : public ByteSource
+class PortLine : public Line
 {
 public:
-    explicit PortSource(QSerialPort &port) : m_port(port) {}
+    explicit PortLine(QSerialPort &port) : m_port(port) {}
     // A port closed meanwhile (its adapter failed) would make waitForReadyRead sleep out the
     // whole wait.
     bool waitForData(int ms) override { return m_port.isOpen() && m_port.waitForReadyRead(ms); }
     QByteArray takeAvailable() override { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+    bool isOpen() const override { return m_port.isOpen(); }
+    bool clear() override { return m_port.clear(QSerialPort::AllDirections); }
+    qint64 send(const QByteArray &bytes) override
+    {
+        const qint64 written = m_port.write(bytes);
+        const bool flushed = m_port.flush();
+        qCDebug(lcExchange) << "flush" << flushed;
+        return written;
+    }
+    int silenceMs() const override
+    {
+        return silenceIntervalMs(m_port.baudRate(QSerialPort::AllDirections));
+    }
 
 private:
     QSerialPort &m_port;
 };
 
-void noteOutcome(QSerialPort &port, const Result &result)
+void noteOutcome(const Line &line, LineState &state, const Result &result)
 {
-    const bool settled = result.checked || !port.isOpen();
-    if (!settled)
-        port.setProperty(unsettledSince, clockMs());
-    else if (port.property(unsettledSince).isValid())
-        port.setProperty(unsettledSince, QVariant());
+    if (result.answered || !line.isOpen())
+        state.clear();
+    else
+        state.unsettledSinceMs = line.clockMs();
 }
 
-// The hold before the next request (waitForQuietLine), on a port whose last wait ended without a
-// checked reply.
-bool settleLine(QSerialPort &port, int firstWaitMs, QByteArray *dropped)
+// The hold before the next request (waitForQuietLine), on a line whose last wait ended without
+// an answer.
+bool settleLine(Line &line, const LineState &state, int firstWaitMs, QByteArray *dropped)
 {
-    const QVariant since = port.property(unsettledSince);
-    if (!since.isValid() || !port.isOpen())
+    if (state.isSettled() || !line.isOpen())
         return true;
-    PortSource source(port);
-    return waitForQuietLine(source, since.toLongLong(), firstWaitMs,
-                            silenceIntervalMs(port.baudRate(QSerialPort::AllDirections)), dropped);
+    return waitForQuietLine(line, state.unsettledSinceMs, firstWaitMs, line.silenceMs(), dropped);
 }
 
 } // namespace
 
-Result collect(QSerialPort &port, const QByteArray &request, int firstWaitMs, int completeLength,
-               const Result &earlier)
+Result collect(Line &line, LineState &state, const QByteArray &request, int firstWaitMs,
+               int completeLength, const Result &earlier)
 {
-    PortSource source(port);
-    Result result = collectReply(source, request, firstWaitMs, completeLength, earlier.waitsEndMs);
+    Result result = collectReply(line, request, firstWaitMs, completeLength, earlier.waitsEndMs);
     result.waitsEndMs = earlier.waitsEndMs;
-    noteOutcome(port, result);
+    // The device answered already (an exception frame): a quiet line after it stays settled.
+    if (!(earlier.answered && result.bytes.isEmpty()))
+        noteOutcome(line, state, result);
     return result;
 }
 
-Result collect(QSerialPort &port, const QString &requestText, int firstWaitMs, int completeLength,
-               const Result &earlier)
-{
-    return collect(port, requestBytes(requestText), firstWaitMs, completeLength, earlier);
-}
-
-Result exchange(QSerialPort &port, const QByteArray &request, int firstWaitMs, int completeLength,
-                bool clearBefore)
+Result exchange(Line &line, LineState &state, const QByteArray &request, int firstWaitMs,
+                int completeLength, bool clearBefore)
 {
     const auto portClosed = [&] {
         qCDebug(lcExchange) << "the port is not open: not sent" << request.toHex();
+        state.clear();
         Result closed;
-        closed.waitsEndMs = clockMs();
+        closed.waitsEndMs = line.clockMs();
         return closed;
     };
     QByteArray dropped;
-    const bool settled = settleLine(port, firstWaitMs, &dropped);
-    if (!port.isOpen())
+    const bool settled = settleLine(line, state, firstWaitMs, &dropped);
+    if (!line.isOpen())
         return portClosed();
     if (!settled) {
         qCDebug(lcExchange) << "the line never went quiet: not sent" << request.toHex();
@@ -85,32 +84,53 @@ Result exchange(QSerialPort &port, const QByteArray &request, int firstWaitMs, i
         busy.bytes = dropped;
         busy.reply = replyText(dropped);
         busy.outcome = dropped.isEmpty() ? Outcome::Nothing : Outcome::Partial;
-        busy.waitsEndMs = clockMs();
-        noteOutcome(port, busy);
+        busy.waitsEndMs = line.clockMs();
+        noteOutcome(line, state, busy);
         return busy;
     }
     if (clearBefore) {
-        const bool cleared = port.clear(QSerialPort::AllDirections);
+        const bool cleared = line.clear();
         qCDebug(lcExchange) << "clear" << cleared;
     }
     qCDebug(lcExchange) << "send==" << QString::fromLatin1(request.toHex());
-    const qint64 written = port.write(request);
-    const bool flushed = port.flush();
-    qCDebug(lcExchange) << "bytesWrited ================" << written << "flush" << flushed;
+    const qint64 written = line.send(request);
+    qCDebug(lcExchange) << "bytesWrited ================" << written;
     Result bound;
-    bound.waitsEndMs = clockMs() + qint64(WaitsPerRequest) * firstWaitMs;
-    Result result = collect(port, request, firstWaitMs, completeLength, bound);
+    bound.waitsEndMs = line.clockMs() + qint64(WaitsPerRequest) * firstWaitMs;
+    Result result = collect(line, state, request, firstWaitMs, completeLength, bound);
     result.bytesWritten = written;
+    result.sent = written == request.size();
     qCDebug(lcExchange) << "response" << result.reply
                         << (result.isComplete() ? "complete"
                             : result.outcome == Outcome::Partial ? "partial" : "nothing");
     return result;
 }
 
-Result exchange(QSerialPort &port, const QString &requestText, int firstWaitMs, int completeLength,
-                bool clearBefore)
+Result exchange(QSerialPort &port, LineState &state, const QByteArray &request, int firstWaitMs,
+                int completeLength, bool clearBefore)
 {
-    return exchange(port, requestBytes(requestText), firstWaitMs, completeLength, clearBefore);
+    PortLine line(port);
+    return exchange(line, state, request, firstWaitMs, completeLength, clearBefore);
+}
+
+Result exchange(QSerialPort &port, LineState &state, const QString &requestText, int firstWaitMs,
+                int completeLength, bool clearBefore)
+{
+    return exchange(port, state, requestBytes(requestText), firstWaitMs, completeLength,
+                    clearBefore);
+}
+
+Result collect(QSerialPort &port, LineState &state, const QByteArray &request, int firstWaitMs,
+               int completeLength, const Result &earlier)
+{
+    PortLine line(port);
+    return collect(line, state, request, firstWaitMs, completeLength, earlier);
+}
+
+Result collect(QSerialPort &port, LineState &state, const QString &requestText, int firstWaitMs,
+               int completeLength, const Result &earlier)
+{
+    return collect(port, state, requestBytes(requestText), firstWaitMs, completeLength, earlier);
 }
 
 } // namespace Exchange

@@ -41,6 +41,16 @@ bool isValidReply(const QByteArray &request, const QByteArray &reply)
     }
 }
 
+bool isExceptionReply(const QByteArray &request, const QByteArray &reply)
+{
+    if (request.size() < 2 || reply.size() != ExceptionReplyLength)
+        return false;
+    if (reply.at(0) != request.at(0) || quint8(reply.at(1)) != (quint8(request.at(1)) | 0x80))
+        return false;
+    const quint16 crc = quint16(quint8(reply.at(3)) | (quint8(reply.at(4)) << 8));
+    return crc16Modbus(reply.left(3)) == crc;
+}
+
 namespace {
 
 int hexField(const QString &replyText, int position)
@@ -79,6 +89,7 @@ Result ReplyCollector::result() const
     result.reply = replyText(m_bytes);
     result.fullLength = hasCompleteLength();
     result.checked = result.fullLength && isValidReply(m_request, m_bytes);
+    result.answered = result.checked || isExceptionReply(m_request, m_bytes);
     if (m_bytes.isEmpty())
         result.outcome = Outcome::Nothing;
     else

@@ -9,6 +9,9 @@ namespace Exchange {
 // Complete reply lengths in bytes (the Reply text has twice as many characters: 14 and 16).
 constexpr int ReadReplyLength = 7;  // function 03: address, 03, 02, value hi, value lo, CRC lo, hi
 constexpr int WriteReplyLength = 8; // function 06: the echo of the request
+// A Modbus exception: address, function | 0x80, exception code, CRC lo, hi. It never reaches
+// either complete length.
+constexpr int ExceptionReplyLength = 5;
 
 // The follow-up wait: a reply is collected while more bytes come within this many ms.
 constexpr int FollowUpWaitMs = 10;
@@ -35,6 +38,10 @@ struct Result
     QByteArray bytes;         // the same bytes
     bool fullLength = false;  // exactly the complete length arrived
     bool checked = false;     // the bytes are a valid reply to the request (Complete only then)
+    // The device answered the request in full: a checked reply, or an exception frame
+    // (isExceptionReply). Either way no late reply to it can follow.
+    bool answered = false;
+    bool sent = false;        // the request went out in this call (write() took all its bytes)
     qint64 bytesWritten = -1; // what write() returned for the request (-1: not sent by this call)
     qint64 waitsEndMs = -1;   // clockMs() at which the waits for this request end; -1: no bound
 
@@ -51,6 +58,9 @@ bool isValidReadReply(const QByteArray &request, const QByteArray &reply);
 bool isValidWriteEcho(const QByteArray &request, const QByteArray &reply);
 // Chooses by the request's function; any other function, or a short request, fails.
 bool isValidReply(const QByteArray &request, const QByteArray &reply);
+// A Modbus exception answering the request: 5 bytes, the request's address, its function with
+// bit 7 set, the exception code, right CRC. It is never a reply that the operations use.
+bool isExceptionReply(const QByteArray &request, const QByteArray &reply);
 
 // Register value of a function-03 Reply text: "0x" + characters 7-10 read in base 16, 0 to
 // 65535 (FFFF gives 65535); 0 when they do not parse.
@@ -107,7 +117,7 @@ qint64 clockMs();
 Result collectReply(ByteSource &source, const QByteArray &request, int firstWaitMs,
                     int completeLength, qint64 waitsEndMs = -1);
 
-// The hold before the next request after a wait that ended without a checked reply (at
+// The hold before the next request after a wait that ended without an answer from the device (at
 // `unsettledSinceMs` on the source's clock): its reply may still be on the way, and a function-03
 // reply names no register. The line counts as free no sooner than one first wait after that wait
 // ended, and only once it has been quiet for `silenceMs`; what comes meanwhile is appended to

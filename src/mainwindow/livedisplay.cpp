@@ -145,7 +145,7 @@ void MainWindow::updateTime()
         const QString request = Exchange::readRequestText(address, it.value(), &crc_hex);
         qCDebug(lcLive) << "crc" << crc_hex;
         const Exchange::Result result = Exchange::exchange(
-                *serial, request, pollFirstWaitMs, Exchange::ReadReplyLength, true);
+                *serial, serialLine, request, pollFirstWaitMs, Exchange::ReadReplyLength, true);
         // A failure of the port has closed the link and ended the live display.
         if (!serial->isOpen())
             return;

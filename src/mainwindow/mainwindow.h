@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include "exchange/linestate.h"
 #include "worker/read_vrk.h"
 
 class QButtonGroup;
@@ -141,6 +142,7 @@ private:
     friend class MainWindowProbe; // tests reach the window's state through it
     Ui_MainWindow *ui;
     QSerialPort *serial;
+    Exchange::LineState serialLine; // serial's exchange state, cleared when it opens or closes
     QMap<int, QString> lst_addr_all;
     QMap<int, QString> lst_addr_real_time;
     RealTimes *real_times = nullptr;

@@ -40,8 +40,10 @@ void MainWindow::on_btn_read_vrk_clicked()
         log_send = readRequestLine(request, address);
         ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + request);
 
-        Exchange::Result result = Exchange::exchange(*serial, request, ui->spin_tm->value(),
-                                                     Exchange::ReadReplyLength, false);
+        Exchange::Result result = Exchange::exchange(
+            *serial, serialLine, request, ui->spin_tm->value(), Exchange::ReadReplyLength, false);
+        // A request that a busy line held back never went out: it gets no request line.
+        const bool sent = result.sent;
         // Part of a reply, or one that failed its checks: it is never decoded, and the same
         // register is waited for again without a new request, within the waits the exchange
         // allows. The first of them is logged if the register ends without a reply, so that a
@@ -50,13 +52,14 @@ void MainWindow::on_btn_read_vrk_clicked()
         while (result.outcome == Exchange::Outcome::Partial) {
             if (firstPartial.isEmpty())
                 firstPartial = result.reply;
-            result = Exchange::collect(*serial, request, ui->spin_tm->value(), Exchange::ReadReplyLength,
-                                       result);
+            result = Exchange::collect(*serial, serialLine, request, ui->spin_tm->value(),
+                                       Exchange::ReadReplyLength, result);
         }
 
         if (result.outcome == Exchange::Outcome::Nothing) {
             if (!firstPartial.isEmpty() && readLogWrites(i, skip_vhod1, skip_vhod2, skip_rs_485)) {
-                writeLog(file, log_send);
+                if (sent)
+                    writeLog(file, log_send);
                 writeLog(file, readTimeoutLine(firstPartial));
             }
             QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),

@@ -35,8 +35,8 @@ void MainWindow::on_btn_save_settings_clicked()
     const QString first = Exchange::writeRequestText(ui->spin_address_device->text(), address,
                                                      saveCommandFirstWord, &crc_hex);
     qDebug() << crc_hex.mid(2, 2) << crc_hex.mid(0, 2) << first;
-    const Exchange::Result firstEcho = Exchange::exchange(*serial, first, ui->spin_tm->value(),
-                                                          Exchange::WriteReplyLength, false);
+    const Exchange::Result firstEcho = Exchange::exchange(
+        *serial, serialLine, first, ui->spin_tm->value(), Exchange::WriteReplyLength, false);
     if (!firstEcho.isComplete()) {
         qDebug() << "Timeout";
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
@@ -51,8 +51,8 @@ void MainWindow::on_btn_save_settings_clicked()
     const QString second = Exchange::writeRequestText(ui->spin_address_device->text(), address,
                                                       saveCommandSecondWord, &crc_hex);
     qDebug() << crc_hex.mid(2, 2) << crc_hex.mid(0, 2) << second;
-    const Exchange::Result secondEcho = Exchange::exchange(*serial, second, ui->spin_tm->value(),
-                                                           Exchange::WriteReplyLength, false);
+    const Exchange::Result secondEcho = Exchange::exchange(
+        *serial, serialLine, second, ui->spin_tm->value(), Exchange::WriteReplyLength, false);
     if (!secondEcho.isComplete()) {
         qDebug() << "Timeout";
         ui->statusBar->showMessage(QStringLiteral("TimeOut"));

@@ -42,6 +42,8 @@ void MainWindow::on_btn_conn_clicked()
 {
     Exchange::applyLinkSettings(*serial, ui->cmb_com->currentText(), ui->cmb_baud->currentText(),
                                 ui->cmb_parity->currentText());
+    // Nothing of an earlier opening is pending on the line, whichever port it was.
+    serialLine.clear();
 
     if (serial->isOpen()) {
         linkReadAddress.clear();
@@ -64,6 +66,7 @@ void MainWindow::closeLink()
     // a failure of the port.
     if (serial->isOpen())
         serial->close();
+    serialLine.clear();
 }
 
 // The link's port is gone: the operator can only connect again.

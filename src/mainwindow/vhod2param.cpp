@@ -40,7 +40,7 @@ void MainWindow::problem_vhod_2_param_1()
     const auto step = [&](const QString &request, int completeLength) {
         qDebug() << "crc" << crc_hex.mid(2, 2) << crc_hex.left(2);
         const Exchange::Result result =
-            Exchange::exchange(*serial, request, firstWaitMs, completeLength, false);
+            Exchange::exchange(*serial, serialLine, request, firstWaitMs, completeLength, false);
         response = result.reply;
         if (!result.isComplete() && !response.isEmpty()) {
             qDebug() << texts::timeoutAtAddress << response;

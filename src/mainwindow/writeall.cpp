@@ -192,10 +192,12 @@ bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
     const QString request = Exchange::writeRequestText(ui->spin_address_device->text(), address,
                                                        quint16(value), &crc_hex);
     ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + request);
-    writeLog(file, writeRequestLineHead(request, address));
 
-    const Exchange::Result result = Exchange::exchange(*serial, request, ui->spin_tm->value(),
-                                                       Exchange::WriteReplyLength, false);
+    const Exchange::Result result = Exchange::exchange(
+        *serial, serialLine, request, ui->spin_tm->value(), Exchange::WriteReplyLength, false);
+    // A request that a busy line held back never went out: it gets the time-out line alone.
+    if (result.sent)
+        writeLog(file, writeRequestLineHead(request, address));
     if (result.outcome == Exchange::Outcome::Nothing)
         return false;
     if (result.isComplete()) {

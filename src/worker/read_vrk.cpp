@@ -58,6 +58,7 @@ bool read_vrk::stopRequested()
 void read_vrk::endPass()
 {
     serial->close();
+    serialLine.clear();
     emit finished();
 }
 
@@ -66,7 +67,7 @@ void read_vrk::endPass()
 bool read_vrk::exchangeOnce(const QString &request, int completeLength)
 {
     const Exchange::Result result =
-        Exchange::exchange(*serial, request, firstWaitMs, completeLength, true);
+        Exchange::exchange(*serial, serialLine, request, firstWaitMs, completeLength, true);
     response = result.reply;
     qCDebug(lcWorker).noquote() << "first bytes of the reply" << ('"' + response + '"');
     if (result.isComplete())
@@ -115,6 +116,7 @@ void read_vrk::run()
 
     if (Exchange::applyLinkSettings(*serial, pass.portName, pass.baudText, pass.parityText))
         qCDebug(lcWorker) << "Порт открыт";
+    serialLine.clear();
     if (!serial->isOpen()) {
         // Each request would wait out its first wait on it.
         qCDebug(lcWorker) << "the port did not open: nothing sent";

@@ -1,6 +1,8 @@
 #ifndef READ_VRK_H
 #define READ_VRK_H
 
+#include "exchange/linestate.h"
+
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -86,6 +88,7 @@ private:
     QString m_mess2;
     QString crc_hex;
     QSerialPort *serial;
+    Exchange::LineState serialLine; // serial's exchange state, cleared when it opens or closes
     QString response;
     QString m_spin_addr_device;
     QString m_lst_addr_hex;

@@ -23,7 +23,8 @@
 //     device.setRegister(0x0061, 523);
 //     QSerialPort port;
 //     Exchange::applyLinkSettings(port, device.portName(), "115200", "no");   // ptys: parity "no"
-//     auto r = Exchange::exchange(port, Exchange::readRequestText("1", "0061"), 1000,
+//     Exchange::LineState line;               // the port's, cleared when it opens or closes
+//     auto r = Exchange::exchange(port, line, Exchange::readRequestText("1", "0061"), 1000,
 //                                 Exchange::ReadReplyLength, true);
 //     // r.isComplete(), Exchange::registerValue(r.reply) == 523, device.frames().size() == 1
 //
