@@ -583,7 +583,9 @@ void TestHardFaults::garbageDevice()
         }
         for (int i = 0; i < int(std::size(lamps)); ++i)
             QCOMPARE(shownPicture(w<QLabel>(lamps[i])), lampsBefore.at(i));
-        QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), powerBefore);
+        // A pass that read no output power blanks its text.
+        const QString power = w<QLabel>("lcd_tek_parametr_out")->text();
+        QVERIFY2(power == powerBefore || (rs485 && power.isEmpty()), qPrintable(power));
         // And the poll goes on asking: it does not stall on the garbage.
         if (m_device->frameCount() != lastCount) {
             lastCount = m_device->frameCount();
@@ -666,7 +668,8 @@ void TestHardFaults::rs485ModeOnDeviceChangedElsewhere()
     auto *modeSwitch = w<QCheckBox>("chek_mosh_rs_485");
     QVERIFY(click(modeSwitch));
     QVERIFY(m_answers->messages().isEmpty());
-    QCOMPARE(status(), ReadDone);
+    QCOMPARE(status(), QStringLiteral("Управление мощностью по RS-485 не включено: в устройстве "
+                                      "выбран другой тип входа 1"));
     QVERIFY(w<QRadioButton>("rd_vhod_2")->isChecked());
 
     // The form now says the setpoint does not come over RS-485, and the switch sits in a disabled

@@ -31,12 +31,20 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <unistd.h>
 
 using Behaviour = VrkStandIn::Behaviour;
 Q_DECLARE_METATYPE(VrkStandIn::Behaviour)
 
 namespace {
+
+// What the status bar shows after a tick that got not a byte for one of its requests.
+const QString noReplyText = QStringLiteral(
+        "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS");
 
 const QStringList pollRegisters = {"0011", "0021", "0061", "0100", "0101",
                                    "0102", "0103", "0104", "0110", "0111"};
@@ -171,6 +179,17 @@ public:
         return waitForFrames(device(), device().frameCount() + ticks * pollRegisters.size());
     }
 
+    // Lets the poll run until the status bar shows `text`. Bounded by the clock, not by a count
+    // of short waits: each wait may hold a whole tick.
+    bool waitForStatus(const QString &text, int timeoutMs = 15000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (bench.statusText() != text && timer.elapsed() < timeoutMs)
+            QTest::qWait(10);
+        return bench.statusText() == text;
+    }
+
     // True when nothing more reaches the device for a while: the poll has stopped.
     bool pollStopped()
     {
@@ -200,9 +219,14 @@ private slots:
     void skipVhod2StillRequestsButShowsNothing();
     void badReplies_data();
     void badReplies();
-    void silentRegisterKeepsStatusText();
+    void tickEndsAtFirstSilentRegister_data();
+    void tickEndsAtFirstSilentRegister();
+    void answersAgainAfterSilence_data();
+    void answersAgainAfterSilence();
     void lateRepliesNeverShownForAnother_data();
     void lateRepliesNeverShownForAnother();
+    void silentDeviceLetsTheDisplayEnd_data();
+    void silentDeviceLetsTheDisplayEnd();
     void lockListInOrder();
     void switchOffLeavesWindowAsItWas();
     void closingTheWindowEndsTheDisplay();
@@ -389,10 +413,10 @@ void TestLivePoll::skipVhod1EndsTickAtFirstCompleteReply()
     QTest::qWait(20);
     QCOMPARE(shownPicture(live.lamp("lbl_errors_any")), QStringLiteral("errors"));
 
-    // Input 1 taken off the poll's display; its register does not answer, so the first complete
-    // reply of a tick is the one of 0021.
+    // Input 1 taken off the poll's display; its register answers only in part (a silent one
+    // would end the tick), so the first complete reply of a tick is the one of 0021.
     live.probe().skip_vhod1() = 1;
-    live.device().setRegisterBehaviour(0x0011, Behaviour::silence());
+    live.device().setRegisterBehaviour(0x0011, Behaviour::partial(3));
     live.device().setRegister(0x0021, 100);
     live.device().setRegister(0x0100, 0);
     QTest::qWait(50);
@@ -471,32 +495,109 @@ void TestLivePoll::badReplies()
     QCOMPARE(shownPicture(live.lamp("lbl_errors_nizkoe_napryz")), QStringLiteral("on"));
 }
 
-void TestLivePoll::silentRegisterKeepsStatusText()
+void TestLivePoll::tickEndsAtFirstSilentRegister_data()
 {
+    QTest::addColumn<int>("silent");         // the register that stops answering; 0: every one
+    QTest::addColumn<QStringList>("tick");   // what a tick then asks for
+    QTest::addColumn<QString>("chastot");    // the lamp of 0101, which goes from 1 to 0 meanwhile
+
+    QTest::newRow("device silent") << 0 << QStringList{"0011"} << "errors";
+    QTest::newRow("0102 silent") << 0x0102 << QStringList(pollRegisters.mid(0, 6)) << "on";
+}
+
+void TestLivePoll::tickEndsAtFirstSilentRegister()
+{
+    QFETCH(int, silent);
+    QFETCH(QStringList, tick);
+    QFETCH(QString, chastot);
+
     LiveBench live;
     QVERIFY(live.start());
-    live.device().setRegisterBehaviour(0x0102, Behaviour::silence());
+    live.device().setRegister(0x0101, 1);
     live.device().setRegister(0x0111, 1);
     QVERIFY(live.switchOn());
-    live.bench.window().statusBar()->showMessage(QStringLiteral("marker"));
     QVERIFY(live.waitForTicks(1));
     QTest::qWait(20);
-    QCOMPARE(live.bench.statusText(), QStringLiteral("marker"));
-    // The registers after the silent one were still read and shown.
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_chastot")), QStringLiteral("errors"));
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_1_rele_on")), QStringLiteral("ready"));
+
+    live.device().setRegister(0x0101, 0);
+    live.device().setRegister(0x0111, 0);
+    if (silent)
+        live.device().setRegisterBehaviour(quint16(silent), Behaviour::silence());
+    else
+        live.device().setDefaultBehaviour(Behaviour::silence());
+    live.bench.window().statusBar()->showMessage(QStringLiteral("marker"));
+    QTest::qWait(50);
+    live.device().clearFrames();
+    // Two whole ticks and the first request of a third.
+    QVERIFY(waitForFrames(live.device(), 2 * tick.size() + 1));
+
+    // Each tick ends at the register that gave not a byte; the next begins again at the first.
+    QCOMPARE(registersOf(live.device().frames()).mid(0, 2 * tick.size() + 1),
+             tick + tick + QStringList{"0011"});
+    QCOMPARE(live.bench.statusText(), noReplyText);
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_chastot")), chastot);
+    // No register after the silent one was read again.
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_1_rele_on")), QStringLiteral("ready"));
+}
+
+void TestLivePoll::answersAgainAfterSilence_data()
+{
+    QTest::addColumn<Behaviour>("at0103");  // how 0103 answers once the device is back
+    QTest::addColumn<QString>("status");    // the status text after that, "" for none
+
+    QTest::newRow("every reply complete") << Behaviour::normal() << "";
+    // Part of a reply is an answer: its own text replaces the one of the silent device.
+    QTest::newRow("part of a reply at 0103") << Behaviour::partial(4) << "Timeout по адресу = ";
+}
+
+void TestLivePoll::answersAgainAfterSilence()
+{
+    QFETCH(Behaviour, at0103);
+    QFETCH(QString, status);
+
+    LiveBench live;
+    QVERIFY(live.start());
+    live.device().setRegister(0x0061, 537);
+    live.device().setRegister(0x0111, 1);
+    live.device().setDefaultBehaviour(Behaviour::silence());
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+    QVERIFY(live.waitForStatus(noReplyText));
+    QCOMPARE(fieldOf(window, "acp_mosch"), QString());
+
+    // The device answers again.
+    live.device().clearBehaviours();
+    live.device().setRegisterBehaviour(0x0103, at0103);
+    QTest::qWait(50);
+    live.device().clearFrames();
+    QVERIFY(waitForFrames(live.device(), 2 * pollRegisters.size() + 1));
+    QTest::qWait(20);
+
+    // Whole ticks again.
+    QVERIFY(registersOf(live.device().frames()).join(',').contains(pollRegisters.join(',')));
+    QVERIFY2(status.isEmpty() ? live.bench.statusText().isEmpty()
+                              : live.bench.statusText().startsWith(status),
+             qPrintable(live.bench.statusText()));
+    QCOMPARE(fieldOf(window, "acp_mosch"), QStringLiteral("537"));
     QCOMPARE(shownPicture(live.lamp("lbl_errors_1_rele_on")), QStringLiteral("ready"));
 }
 
 void TestLivePoll::lateRepliesNeverShownForAnother_data()
 {
-    QTest::addColumn<int>("late"); // the register that answers late; 0: every register
-    QTest::addColumn<int>("frames"); // requests to let through
-    QTest::newRow("0021 late") << 0x0021 << 20;
-    QTest::newRow("every register late") << 0 << 12;
+    QTest::addColumn<int>("late");    // the register that answers late; 0: every register
+    QTest::addColumn<int>("delayMs"); // after its request; the poll waits 300 ms for a reply
+    QTest::addColumn<int>("frames");  // requests to let through
+    QTest::newRow("0104 late") << 0x0104 << 350 << 20;
+    QTest::newRow("every register late") << 0 << 350 << 12;
+    QTest::newRow("every register 400 ms late") << 0 << 400 << 8;
 }
 
 void TestLivePoll::lateRepliesNeverShownForAnother()
 {
     QFETCH(int, late);
+    QFETCH(int, delayMs);
     QFETCH(int, frames);
 
     // Values that tell the registers apart: a value shown for another register shows.
@@ -515,11 +616,10 @@ void TestLivePoll::lateRepliesNeverShownForAnother()
     LiveBench live;
     live.device().setRegisters(bank);
     QVERIFY(live.start(1, 1));
-    // The poll waits 300 ms for a reply; these come 350 ms after their request.
     if (late)
-        live.device().setRegisterBehaviour(quint16(late), Behaviour::delayed(350));
+        live.device().setRegisterBehaviour(quint16(late), Behaviour::delayed(delayMs));
     else
-        live.device().setDefaultBehaviour(Behaviour::delayed(350));
+        live.device().setDefaultBehaviour(Behaviour::delayed(delayMs));
     QHash<QString, QString> before;
     for (const auto &lamp : lamps)
         before.insert(lamp.first, shownPicture(live.lamp(lamp.first)));
@@ -547,12 +647,75 @@ void TestLivePoll::lateRepliesNeverShownForAnother()
     QVERIFY(live.device().frameCount() >= frames);
     wrong.removeDuplicates();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
-    // With one register late, the others show their values.
+    // A reply too late for its wait counts as none: the status bar says so, and the tick ends.
+    QCOMPARE(live.bench.statusText(), noReplyText);
     if (late) {
+        // The registers before the late one show their values.
         QCOMPARE(fieldOf(window, "acp_mosch"), QStringLiteral("523"));
         QCOMPARE(fieldOf(window, "acp_vhod1"), QStringLiteral("300"));
         QCOMPARE(shownPicture(live.lamp("lbl_errors_chastot")), QStringLiteral("errors"));
+    } else {
+        // Every tick asked for the first register only, and nothing reached the dials.
+        QCOMPARE(registersOf(live.device().frames()).mid(0, frames),
+                 QVector<QString>(frames, QStringLiteral("0011")).toList());
+        for (const char *box : {"groupBox", "groupBox_2", "groupBox_3"})
+            QCOMPARE(needleOf(window, box)->value(), 0.f);
+        for (const auto &field : fields)
+            QCOMPARE(fieldOf(window, field.first), QString());
     }
+}
+
+void TestLivePoll::silentDeviceLetsTheDisplayEnd_data()
+{
+    QTest::addColumn<bool>("closeWindow"); // false: the switch is unticked
+
+    QTest::newRow("switch unticked") << false;
+    QTest::newRow("live window closed") << true;
+}
+
+void TestLivePoll::silentDeviceLetsTheDisplayEnd()
+{
+    QFETCH(bool, closeWindow);
+
+    LiveBench live;
+    QVERIFY(live.start());
+    QPointer<RealTimes> window = live.switchOn();
+    QVERIFY(window);
+    QVERIFY(live.waitForTicks(1));
+    live.device().setDefaultBehaviour(Behaviour::silence());
+    QTest::qWait(50);
+    QVERIFY(waitForFrames(live.device(), live.device().frameCount() + 2));
+
+    // The operator's click, or the window's close, arrives while a tick waits on the device: it
+    // is posted from another thread, as the window system's events are, a little more than one
+    // wait after a request went out, when the next wait has begun.
+    QObject *target = closeWindow ? static_cast<QObject *>(window.data()) : live.liveSwitch();
+    const char *action = closeWindow ? "close" : "click";
+    const int seen = live.device().frameCount();
+    std::atomic<qint64> postedUs{0};
+    std::thread operatorThread([&] {
+        const qint64 giveUpUs = VrkStandIn::clockUs() + 20 * 1000 * 1000;
+        while (live.device().frameCount() <= seen && VrkStandIn::clockUs() < giveUpUs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(310));
+        postedUs = VrkStandIn::clockUs();
+        QMetaObject::invokeMethod(target, action, Qt::QueuedConnection);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while ((postedUs == 0 || live.probe().timer_real_time()->isActive()) && timer.elapsed() < 30000)
+        QTest::qWait(1);
+    const qint64 endedUs = VrkStandIn::clockUs();
+    operatorThread.join();
+
+    QVERIFY(!live.probe().timer_real_time()->isActive());
+    QVERIFY(!live.liveSwitch()->isChecked());
+    for (const QString &name : lockList)
+        QVERIFY2(live.bench.widget(name)->isEnabled(), qPrintable(name));
+    const qint64 tookMs = (endedUs - postedUs) / 1000;
+    qInfo("%s against a silent device: the display ended %lld ms later", action, tookMs);
+    // It took a whole tick of ten waits and holds (6 s) before; now at most one of each.
+    QVERIFY2(tookMs < 3000, qPrintable(QString::number(tookMs)));
 }
 
 void TestLivePoll::lockListInOrder()

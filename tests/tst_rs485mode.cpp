@@ -205,6 +205,8 @@ private slots:
     void outputPowerAndLamps();
     void setpointChangedDuringPassGoesWithNext();
     void silentDevice();
+    void refusedForAnotherInputTypeSaysWhy_data();
+    void refusedForAnotherInputTypeSaysWhy();
     void portsNeverOpenTogether();
     void switchOffWaitsPausesReconnects();
     void switchOffBeforeFirstTick();
@@ -384,24 +386,65 @@ void TestRs485Mode::silentDevice()
 {
     ModeBench mode;
     QVERIFY(mode.start());
+    mode.device().setRegister(0x0061, 523);
     mode.modeSwitch()->click();
     QVERIFY(mode.waitForPasses(1));
-    mode.label("lcd_tek_parametr_out")->setText(QStringLiteral("-"));
+    QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QStringLiteral("52"));
     mode.label("lbl_errors_any")->setPixmap(QPixmap(QStringLiteral(":/images/help.png")));
     mode.device().setDefaultBehaviour(Behaviour::silence());
+    QTest::qWait(50);
     const int before = passesOf(mode.workerFrames()).size();
 
-    QVERIFY(mode.waitForPasses(before + 2, 60000));
+    QVERIFY(mode.waitForPasses(before + 3, 60000));
     const QVector<QVector<Frame>> passes = passesOf(mode.workerFrames());
-    // Each silent pass sends its nine requests, each given its wait of 300 ms (a little less is
-    // allowed for the clocks), and the ticks that fall inside one start nothing.
-    for (int p = before; p < before + 2; ++p) {
-        QCOMPARE(passes.at(p).size(), 9);
-        const qint64 spanUs = passes.at(p).last().receivedUs - passes.at(p).first().receivedUs;
-        QVERIFY2(spanUs >= 8 * 250 * 1000, qPrintable(QString::number(spanUs)));
+    // Each silent pass ends at its setpoint write, which got its wait and no answer; the next
+    // tick's pass sends the setpoint again, not nine waits later.
+    for (int p = before; p < before + 3; ++p)
+        QCOMPARE(passes.at(p).size(), 1);
+    for (int p = before + 1; p < before + 3; ++p) {
+        const qint64 gapMs =
+                (passes.at(p).first().receivedUs - passes.at(p - 1).first().receivedUs) / 1000;
+        qInfo("the setpoint went out again %lld ms after the last, to a silent device", gapMs);
+        // It was every 5.4 s before.
+        QVERIFY2(gapMs < 3000, qPrintable(QString::number(gapMs)));
     }
-    QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QStringLiteral("-"));
+    // No pass read the output power: its text is blank; the lamps keep what they showed.
+    QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QString());
     QCOMPARE(shownPicture(mode.label("lbl_errors_any")), QStringLiteral("help"));
+}
+
+void TestRs485Mode::refusedForAnotherInputTypeSaysWhy_data()
+{
+    QTest::addColumn<int>("inputType"); // what input 1 was set to meanwhile, elsewhere
+
+    QTest::newRow("input 1 off") << 0;
+    QTest::newRow("0-10 V") << 2;
+    QTest::newRow("4-20 mA") << 3;
+}
+
+void TestRs485Mode::refusedForAnotherInputTypeSaysWhy()
+{
+    QFETCH(int, inputType);
+
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.device().setRegister(0x0010, quint16(inputType));
+    mode.modeSwitch()->click();
+
+    QVERIFY(!mode.modeSwitch()->isChecked());
+    QVERIFY(!mode.probe().timer_rs_485()->isActive());
+    QVERIFY(mode.probe().serial()->isOpen());
+    QCOMPARE(mode.bench.statusText(),
+             QStringLiteral("Управление мощностью по RS-485 не включено: в устройстве выбран "
+                            "другой тип входа 1"));
+    // With input 1 back in RS-485 control, the switch starts the mode.
+    mode.device().setRegister(0x0010, 5);
+    QVERIFY(mode.bench.readAll());
+    mode.modeSwitch()->click();
+    QVERIFY(mode.modeSwitch()->isChecked());
+    QVERIFY(mode.waitForPasses(1));
+    mode.modeSwitch()->click();
+    QVERIFY(!mode.modeSwitch()->isChecked());
 }
 
 void TestRs485Mode::portsNeverOpenTogether()

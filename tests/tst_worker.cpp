@@ -136,6 +136,8 @@ private slots:
     void uncheckedRepliesReportNothing_data();
     void uncheckedRepliesReportNothing();
     void silentDevice();
+    void passEndsAtFirstSilentExchange_data();
+    void passEndsAtFirstSilentExchange();
     void lateRepliesNeverReportedForAnother_data();
     void lateRepliesNeverReportedForAnother();
     void setpointChangedDuringPass();
@@ -319,7 +321,6 @@ void TestWorker::uncheckedRepliesReportNothing_data()
     QTest::newRow("exception") << Behaviour::exception(0x02);
     QTest::newRow("part of a reply") << Behaviour::partial(5);
     QTest::newRow("extra bytes") << Behaviour::withExtraBytes(QByteArray::fromHex("00"));
-    QTest::newRow("silent") << Behaviour::silence();
 }
 
 void TestWorker::uncheckedRepliesReportNothing()
@@ -335,10 +336,11 @@ void TestWorker::uncheckedRepliesReportNothing()
     rig.handOver("10.0");
     QVERIFY(rig.runPass());
 
-    // The pass goes on past the bad replies; only the good ones are reported.
+    // The pass goes on past the bad replies; only the good ones are reported, and the output
+    // power, not read, goes blank.
     QCOMPARE(rig.device.frameCount(), 9);
     QTRY_COMPARE(rig.recorder.lamps.size(), 6);
-    QVERIFY(rig.recorder.power.isEmpty());
+    QCOMPARE(rig.recorder.power, QStringList{QString()});
     QVERIFY(!rig.recorder.lamps.join(' ').contains("lbl_errors_peregrev"));
 }
 
@@ -352,19 +354,63 @@ void TestWorker::silentDevice()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(rig.runPass());
-    // Nine requests, each given its first wait of 300 ms (a little less is allowed for the clocks).
-    QCOMPARE(rig.device.frameCount(), 9);
-    QVERIFY2(timer.elapsed() >= 9 * 250, qPrintable(QString::number(timer.elapsed())));
+    const qint64 elapsed = timer.elapsed();
+    qInfo("a pass against a silent device took %lld ms", elapsed);
+    // The setpoint went out and got its wait of 300 ms (a little less is allowed for the clocks);
+    // nothing more was tried: the nine waits of 300 ms it took before are far off.
+    QCOMPARE(rig.device.frameCount(), 1);
+    QVERIFY2(elapsed >= 250 && elapsed < 2000, qPrintable(QString::number(elapsed)));
     QTest::qWait(50);
-    QVERIFY(rig.recorder.power.isEmpty());
+    QCOMPARE(rig.recorder.power, QStringList{QString()});
     QVERIFY(rig.recorder.lamps.isEmpty());
     QCOMPARE(rig.recorder.finished, 1);
+}
+
+void TestWorker::passEndsAtFirstSilentExchange_data()
+{
+    QTest::addColumn<int>("silent");        // the register that gives not a byte
+    QTest::addColumn<int>("sent");          // requests of the pass, the silent one included
+    QTest::addColumn<QStringList>("power"); // what send_mess carried
+    QTest::addColumn<int>("lamps");         // pix_img signals
+
+    QTest::newRow("setpoint write") << 0x0060 << 1 << QStringList{QString()} << 0;
+    QTest::newRow("0061") << 0x0061 << 2 << QStringList{QString()} << 0;
+    QTest::newRow("0101") << 0x0101 << 4 << QStringList{"52"} << 1;
+    QTest::newRow("0111, the last") << 0x0111 << 9 << QStringList{"52"} << 6;
+}
+
+void TestWorker::passEndsAtFirstSilentExchange()
+{
+    QFETCH(int, silent);
+    QFETCH(int, sent);
+    QFETCH(QStringList, power);
+    QFETCH(int, lamps);
+
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.device.setRegister(0x0061, 523);
+    rig.device.setRegisterBehaviour(quint16(silent), Behaviour::silence());
+    rig.handOver("52.3");
+    QVERIFY(rig.runPass());
+    QTest::qWait(50);
+
+    const QStringList all = passBodies("01", "020b");
+    QCOMPARE(frameBodies(rig.device.frames()), all.mid(0, sent));
+    QCOMPARE(rig.recorder.power, power);
+    QCOMPARE(rig.recorder.lamps.size(), lamps);
+
+    // The next pass begins again with the setpoint, and with the device back it goes through.
+    rig.device.clearBehaviours();
+    rig.device.clearFrames();
+    QVERIFY(rig.runPass());
+    QCOMPARE(frameBodies(rig.device.frames()), all);
+    QTRY_COMPARE(rig.recorder.power, power + QStringList{"52"});
 }
 
 void TestWorker::lateRepliesNeverReportedForAnother_data()
 {
     QTest::addColumn<int>("late"); // the register that answers late; 0: every register
-    QTest::newRow("0100 late") << 0x0100;
+    QTest::newRow("0103 late") << 0x0103;
     QTest::newRow("every register late") << 0;
 }
 
@@ -394,7 +440,7 @@ void TestWorker::lateRepliesNeverReportedForAnother()
 
     QStringList wrong;
     for (const QString &power : rig.recorder.power) {
-        if (power != QLatin1String("52"))
+        if (power != QLatin1String("52") && !power.isEmpty())
             wrong << "power " + power;
     }
     for (const QString &lamp : rig.recorder.lamps) {
@@ -403,9 +449,15 @@ void TestWorker::lateRepliesNeverReportedForAnother()
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     if (late) {
-        // The registers around the late one report their own values on every pass.
+        // The registers before the late one report their own values on every pass; a reply too
+        // late for its wait counts as none and ends the pass.
         QCOMPARE(rig.recorder.power, QStringList({"52", "52"}));
         QCOMPARE(rig.recorder.lamps.count("lbl_errors_chastot_off"), 2);
+        QVERIFY(!rig.recorder.lamps.join(' ').contains("lbl_errors_peregrev"));
+    } else {
+        // Not even the setpoint's echo came in time: no pass read the output power.
+        QCOMPARE(rig.recorder.power, QStringList({QString(), QString()}));
+        QVERIFY(rig.recorder.lamps.isEmpty());
     }
 }
 
@@ -493,7 +545,8 @@ void TestWorker::missingPort()
     }
     QTest::qWait(50);
     QCOMPARE(rig.device.frameCount(), 0);
-    QVERIFY(rig.recorder.power.isEmpty());
+    // No output power was read: its text goes blank.
+    QCOMPARE(rig.recorder.power, QStringList{QString()});
     QVERIFY(rig.recorder.lamps.isEmpty());
 
     // The next pass with the right port works.

@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QLoggingCategory>
 #include <QSerialPort>
+#include <QStatusBar>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcLive, "vrk.live")
@@ -43,6 +44,14 @@ public:
 private:
     QWidget *m_window;
 };
+
+// A tick in which every request got an answer again takes back what an earlier tick said of a
+// device that did not answer; any other text stays.
+void clearNoReplyText(QStatusBar &statusBar)
+{
+    if (statusBar.currentMessage() == QString::fromUtf8(texts::noReply))
+        statusBar.clearMessage();
+}
 
 } // namespace
 
@@ -151,9 +160,18 @@ void MainWindow::updateTime()
             return;
         response = result.reply;
 
+        if (result.outcome == Exchange::Outcome::Nothing) {
+            // Not a byte: the device has gone (or does not answer in time). The rest of the
+            // tick would only wait out one wait after another, and with it the operator's
+            // clicks; the next tick begins again with the first register.
+            qCDebug(lcLive) << "no reply: the tick ends here";
+            ui->statusBar->showMessage(QString::fromUtf8(texts::noReply));
+            return;
+        }
         if (result.isComplete()) {
             if (skip_vhod1 == 1) {
                 response.clear();
+                clearNoReplyText(*ui->statusBar);
                 return;
             }
             showLiveValue(it.key(), Exchange::registerValue(response));
@@ -165,6 +183,7 @@ void MainWindow::updateTime()
         response.clear();
         Exchange::pace(*serial);
     }
+    clearNoReplyText(*ui->statusBar);
 }
 
 void MainWindow::showLiveValue(int index, int v)

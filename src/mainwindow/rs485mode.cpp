@@ -5,10 +5,12 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/registermap.h"
+#include "mainwindow/texts.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QSerialPort>
+#include <QStatusBar>
 #include <QTimer>
 
 void MainWindow::on_chek_mosh_rs_485_clicked()
@@ -31,6 +33,10 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
     if (!ui->chek_mosh_rs_485->isEnabled()) {
         ui->chek_mosh_rs_485->setChecked(false);
         ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
+        // The read-all that got no answer has told why in its box; one that finished (the
+        // settings area is enabled again) leaves its own status text, which gives no reason.
+        if (ui->group_glav->isEnabled())
+            ui->statusBar->showMessage(QString::fromUtf8(texts::rs485OtherInputType));
         return;
     }
 

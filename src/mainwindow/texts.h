@@ -12,6 +12,9 @@ constexpr char errorTitle[] = "Ошибка";
 constexpr char noticeTitle[] = "Уведомление";
 constexpr char noReply[] = "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS";
 using Exchange::timeoutAtAddress;
+// The RS-485 switch refused: its read-all found input 1 set to another type than RS-485 control.
+constexpr char rs485OtherInputType[] =
+        "Управление мощностью по RS-485 не включено: в устройстве выбран другой тип входа 1";
 constexpr char connectedTo[] = "Соединение с ";
 constexpr char connectedSuffix[] = "- установленно";
 constexpr char sentPrefix[] = "send: ";          // a request on its way, in the status bar

@@ -62,19 +62,27 @@ void read_vrk::endPass()
     emit finished();
 }
 
-// One request and its reply on the worker's port; true only for a complete reply that passed
-// its checks. Anything else leaves a trace line and is discarded.
-bool read_vrk::exchangeOnce(const QString &request, int completeLength)
+// One request and its reply on the worker's port; the Reply text is kept only for a complete
+// reply that passed its checks. Anything else leaves a trace line and is discarded.
+Exchange::Outcome read_vrk::exchangeOnce(const QString &request, int completeLength)
 {
     const Exchange::Result result =
         Exchange::exchange(*serial, serialLine, request, firstWaitMs, completeLength, true);
     response = result.reply;
     qCDebug(lcWorker).noquote() << "first bytes of the reply" << ('"' + response + '"');
     if (result.isComplete())
-        return true;
+        return result.outcome;
     qCDebug(lcWorker).noquote() << Exchange::timeoutAtAddress << ('"' + response + '"');
     response.clear();
-    return false;
+    return result.outcome;
+}
+
+// The end of a pass that did not read the output power: its text goes blank rather than show
+// what an earlier pass read as if it were current.
+void read_vrk::endPassWithoutPower()
+{
+    emit send_mess(QString());
+    endPass();
 }
 
 void read_vrk::report(int index, quint16 value)
@@ -120,7 +128,7 @@ void read_vrk::run()
     if (!serial->isOpen()) {
         // Each request would wait out its first wait on it.
         qCDebug(lcWorker) << "the port did not open: nothing sent";
-        emit finished();
+        endPassWithoutPower();
         return;
     }
 
@@ -138,11 +146,19 @@ void read_vrk::run()
     const QString write = Exchange::writeRequestText(pass.addressText, pass.setpointRegister,
                                                      quint16(tenths), &crc_hex);
     qCDebug(lcWorker) << "crc" << crc_hex;
-    exchangeOnce(write, Exchange::WriteReplyLength);
+    // A request that got not a byte ends the pass: against a device that has gone, the rest of
+    // it would only wait out one wait after another and hold back the next setpoint. The next
+    // pass begins again with the setpoint.
+    if (exchangeOnce(write, Exchange::WriteReplyLength) == Exchange::Outcome::Nothing) {
+        qCDebug(lcWorker) << "no reply: the pass ends here";
+        endPassWithoutPower();
+        return;
+    }
     response.clear();
     Exchange::pace(*serial);
     serial->clear(QSerialPort::AllDirections);
 
+    bool powerRead = false;
     for (auto it = lst_addr_rs_485.cbegin(); it != lst_addr_rs_485.cend(); ++it) {
         if (stopRequested()) {
             endPass();
@@ -150,11 +166,21 @@ void read_vrk::run()
         }
         const QString read = Exchange::readRequestText(pass.addressText, it.value(), &crc_hex);
         qCDebug(lcWorker) << "crc" << crc_hex;
-        if (exchangeOnce(read, Exchange::ReadReplyLength))
+        const Exchange::Outcome outcome = exchangeOnce(read, Exchange::ReadReplyLength);
+        if (outcome == Exchange::Outcome::Complete) {
             report(it.key(), quint16(Exchange::registerValue(response)));
+            powerRead = powerRead || it.key() == 0;
+        }
         response.clear();
+        if (outcome == Exchange::Outcome::Nothing) {
+            qCDebug(lcWorker) << "no reply: the pass ends here";
+            break;
+        }
         Exchange::pace(*serial);
     }
 
-    endPass();
+    if (powerRead)
+        endPass();
+    else
+        endPassWithoutPower();
 }

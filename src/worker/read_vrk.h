@@ -10,6 +10,10 @@
 
 class QSerialPort;
 
+namespace Exchange {
+enum class Outcome;
+}
+
 // The RS-485 power-control worker. It lives in a thread of its own; every start of that thread
 // runs one pass (run): open its own port, write the setpoint, read the output power and the seven
 // flag registers, report them by queued signals, close the port. It never touches a widget.
@@ -80,7 +84,8 @@ private:
 
     bool stopRequested();
     void endPass();
-    bool exchangeOnce(const QString &request, int completeLength);
+    void endPassWithoutPower();
+    Exchange::Outcome exchangeOnce(const QString &request, int completeLength);
     void report(int index, quint16 value);
 
     bool m_running = false;
