@@ -42,6 +42,7 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
 
     // The worker opens the same port on its own: the two must never hold it together.
     serial->close();
+    serialLine.clear();
     timer_rs_485->start();
 
     for (int id = 0; id <= 5; ++id)
