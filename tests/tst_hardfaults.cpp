@@ -9,7 +9,7 @@
 #include "gauge/gaugeneedleitem.h"
 #include "loglines.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 #include "mainwindowprobe.h"
 #include "operatorinput.h"
 #include "programfiles.h"

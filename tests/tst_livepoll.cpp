@@ -9,7 +9,7 @@
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugewidget.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 #include "realtimes/realtimes.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "formtree.h"
-#include "mainwindow/appfont.h"
+#include "host/appfont.h"
 #include "shownpicture.h"
 #include "ui_mainwindow.h"
 

@@ -16,7 +16,7 @@
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 #include "realtimes/realtimes.h"
 
 #include <QGridLayout>

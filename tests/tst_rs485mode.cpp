@@ -6,7 +6,7 @@
 #include "shownpicture.h"
 
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "exchange/exchange.h"
 #include "exchange/request.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
 #include "shownpicture.h"

@@ -1,7 +1,7 @@
 #include "formtree.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/screengeometry.h"
-#include "mainwindow/serialportsource.h"
+#include "host/screengeometry.h"
+#include "host/serialportsource.h"
 #include "scopedappdir.h"
 
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "appdir.h"
+#include "host/appdir.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "appfont.h"
+#include "host/appfont.h"
 
 QFont applicationFont()
 {

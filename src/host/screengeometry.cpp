@@ -1,4 +1,4 @@
-#include "screengeometry.h"
+#include "host/screengeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "serialportsource.h"
+#include "host/serialportsource.h"
 
 #include <QSerialPortInfo>
 

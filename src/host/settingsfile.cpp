@@ -1,23 +1,45 @@
-#include "mainwindow/linksettingsstore.h"
+#include "host/settingsfile.h"
 
-#include "mainwindow/appdir.h"
-#include "ui_mainwindow.h"
+#include "host/appdir.h"
 
 #include <QSettings>
 
-void storeLinkSettings(const Ui_MainWindow &ui)
+namespace {
+
+const char baudValueKey[] = "BAUDRATE/value";
+const char baudIndexKey[] = "BAUDRATE/id";
+const char parityValueKey[] = "PARITY/value";
+const char parityIndexKey[] = "PARITY/id";
+const char deviceAddressKey[] = "DEVICE_ADDRESS/value";
+const char timeoutKey[] = "TIMEOUT/value";
+
+QString settingsFilePath()
 {
-    QSettings settings(appDirPath() + QStringLiteral("/settings.ini"), QSettings::IniFormat);
+    return appDirPath() + QStringLiteral("/settings.ini");
+}
+
+} // namespace
+
+void storeLinkSettings(const StoredLink &link)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
     settings.remove(QString());
-    settings.beginGroup(QStringLiteral("BAUDRATE"));
-    settings.setValue(QStringLiteral("value"), ui.cmb_baud->currentText());
-    settings.setValue(QStringLiteral("id"), ui.cmb_baud->currentIndex());
-    settings.endGroup();
-    settings.beginGroup(QStringLiteral("PARITY"));
-    settings.setValue(QStringLiteral("value"), ui.cmb_parity->currentText());
-    settings.setValue(QStringLiteral("id"), ui.cmb_parity->currentIndex());
-    settings.endGroup();
-    settings.setValue(QStringLiteral("DEVICE_ADDRESS/value"), ui.spin_address_device->text());
-    settings.setValue(QStringLiteral("TIMEOUT/value"), ui.spin_tm->text());
+    settings.setValue(QLatin1String(baudValueKey), link.baudText);
+    settings.setValue(QLatin1String(baudIndexKey), link.baudIndex);
+    settings.setValue(QLatin1String(parityValueKey), link.parityText);
+    settings.setValue(QLatin1String(parityIndexKey), link.parityIndex);
+    settings.setValue(QLatin1String(deviceAddressKey), link.deviceAddress);
+    settings.setValue(QLatin1String(timeoutKey), link.timeout);
     settings.sync();
+}
+
+RestoredLink restoredLinkSettings()
+{
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    RestoredLink link;
+    link.baudIndex = settings.value(QLatin1String(baudIndexKey), 0).toInt();
+    link.parityIndex = settings.value(QLatin1String(parityIndexKey), 0).toInt();
+    link.deviceAddress = settings.value(QLatin1String(deviceAddressKey), 0).toInt();
+    link.timeout = settings.value(QLatin1String(timeoutKey), 0).toInt();
+    return link;
 }

@@ -1,12 +1,32 @@
-#ifndef LINKSETTINGSSTORE_H
-#define LINKSETTINGSSTORE_H
+#ifndef SETTINGSFILE_H
+#define SETTINGSFILE_H
 
-class Ui_MainWindow;
+#include <QString>
 
-// Rewrites settings.ini beside the executable with the link settings on the form: every key is
-// removed, then BAUDRATE/value and /id (text and index of cmb_baud), PARITY/value and /id,
-// DEVICE_ADDRESS/value (the displayed text of spin_address_device) and TIMEOUT/value (that of
-// spin_tm). The next start restores the link from it.
-void storeLinkSettings(const Ui_MainWindow &ui);
+// settings.ini beside the executable (appDirPath()): the link settings that the next start
+// restores.
 
-#endif // LINKSETTINGSSTORE_H
+// What read-all and a change of the network settings store.
+struct StoredLink {
+    QString baudText;      // BAUDRATE/value
+    int baudIndex = 0;     // BAUDRATE/id
+    QString parityText;    // PARITY/value
+    int parityIndex = 0;   // PARITY/id
+    QString deviceAddress; // DEVICE_ADDRESS/value, the text the address box shows
+    QString timeout;       // TIMEOUT/value, the text the time-out box shows
+};
+
+// Rewrites the file: every key is removed, then the six keys of the link are written.
+void storeLinkSettings(const StoredLink &link);
+
+// What the start puts on the form; a key that is missing, or not a number, gives 0.
+struct RestoredLink {
+    int baudIndex = 0;
+    int parityIndex = 0;
+    int deviceAddress = 0;
+    int timeout = 0;
+};
+
+RestoredLink restoredLinkSettings();
+
+#endif // SETTINGSFILE_H

@@ -1,6 +1,6 @@
 #include "mainwindow/daylog.h"
 
-#include "mainwindow/appdir.h"
+#include "host/appdir.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
 #include "mainwindow/daylog.h"
-#include "mainwindow/linksettingsstore.h"
+#include "mainwindow/linkonform.h"
 #include "mainwindow/readlog.h"
 #include "mainwindow/texts.h"
 

@@ -8,7 +8,7 @@
 #include "exchange/registermap.h"
 #include "mainwindow/daylog.h"
 #include "mainwindow/formvalues.h"
-#include "mainwindow/linksettingsstore.h"
+#include "mainwindow/linkonform.h"
 #include "mainwindow/writelog.h"
 #include "mainwindow/texts.h"
 

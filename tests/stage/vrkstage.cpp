@@ -7,9 +7,9 @@
 // Under an X server (xvfb-run) the pictures are taken from the screen with ImageMagick's import
 // and cut to the window; on any other platform the window draws itself into the picture.
 #include "dialoganswerer.h"
-#include "mainwindow/appfont.h"
+#include "host/appfont.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
 #include "vrkstandin.h"

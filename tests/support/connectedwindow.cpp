@@ -2,7 +2,7 @@
 
 #include "mainwindow/daylog.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 #include "shownpicture.h"
 
 #include <QAbstractButton>
