@@ -2,7 +2,7 @@
 #include "dialoganswerer.h"
 #include "exchange/configfile.h"
 #include "exchange/registermap.h"
-#include "mainwindow/daylog.h"
+#include "daylogs/daylog.h"
 #include "mainwindowprobe.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 
 #include "exchange/crc16.h"
 #include "exchange/request.h"
-#include "mainwindow/daylog.h"
+#include "daylogs/daylog.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QGroupBox>

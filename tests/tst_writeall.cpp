@@ -4,7 +4,7 @@
 #include "dialoganswerer.h"
 
 #include "exchange/request.h"
-#include "mainwindow/daylog.h"
+#include "daylogs/daylog.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "mainwindow/daylog.h"
+#include "daylogs/daylog.h"
 
 #include "host/appdir.h"
 
@@ -14,6 +14,9 @@ LogClock &clockOverride()
 }
 
 const char dateFormat[] = "dd.MM.yyyy";
+
+// Both logs' line for a reply that did not come complete, before the bytes that came.
+constexpr char logTimeout[] = "<<<<  Timeout по адресу ";
 
 } // namespace
 
@@ -62,4 +65,9 @@ void writeLog(QFile *file, const QString &text)
 {
     if (file && file->isOpen())
         file->write(text.toUtf8());
+}
+
+QString dayLogTimeoutLine(const QString &reply)
+{
+    return QString::fromUtf8(logTimeout) + reply.toUpper() + QStringLiteral("\n\n");
 }

@@ -32,4 +32,8 @@ QFile *openDayLog(const QString &suffix, int hashCount);
 // Appends text as UTF-8; nothing happens for a null or closed file.
 void writeLog(QFile *file, const QString &text);
 
+// The line of either log for a reply that did not come complete (or failed its checks):
+// "<<<<  Timeout по адресу " and the bytes that came, in upper case, then an empty line.
+QString dayLogTimeoutLine(const QString &reply);
+
 #endif // DAYLOG_H

@@ -1,7 +1,6 @@
-#include "mainwindow/readlog.h"
+#include "daylogs/readlog.h"
 
 #include "exchange/registermap.h"
-#include "mainwindow/texts.h"
 
 const char readLogSuffix[] = "-READ.txt";
 
@@ -20,11 +19,6 @@ QString readReplyLineValue(const QString &reply, int value)
 {
     return QStringLiteral("0x") + reply.mid(6, 4) + QStringLiteral(" (")
            + QString::number(double(value), 'g', 6) + QStringLiteral(")\n\n");
-}
-
-QString readTimeoutLine(const QString &reply)
-{
-    return QString::fromUtf8(texts::logTimeout) + reply.toUpper() + QStringLiteral("\n\n");
 }
 
 bool readLogWrites(int index, bool skipVhod1, bool skipVhod2, bool skipRs485)

@@ -21,7 +21,6 @@ QString readRequestLine(const QString &request, const QString &address);
 // The reply line in its two pieces: up to "значение ", then the value to the line end.
 QString readReplyLineHead(const QString &reply);
 QString readReplyLineValue(const QString &reply, int value);
-QString readTimeoutLine(const QString &reply);
 
 // Whether read-all logs the register at `index`, by the input flags as they stand after the
 // register's own flags were taken from its value: the registers of an input that is off or has

@@ -1,7 +1,6 @@
-#include "mainwindow/writelog.h"
+#include "daylogs/writelog.h"
 
 #include "exchange/reply.h"
-#include "mainwindow/texts.h"
 
 const char writeLogSuffix[] = "-WRITE.txt";
 
@@ -20,9 +19,4 @@ QString writeRequestLineValue(const QString &echo)
 QString writeReplyLine(const QString &echo)
 {
     return QStringLiteral("<<<< ") + echo.toUpper() + QStringLiteral(" - Запись прошла успешно\n\n");
-}
-
-QString writeTimeoutLine(const QString &reply)
-{
-    return QString::fromUtf8(texts::logTimeout) + reply.toUpper() + QStringLiteral("\n\n");
 }

@@ -21,6 +21,5 @@ QString writeRequestLineHead(const QString &request, const QString &address);
 // The rest of the request line, from the complete echo: its data word and value.
 QString writeRequestLineValue(const QString &echo);
 QString writeReplyLine(const QString &echo);
-QString writeTimeoutLine(const QString &reply);
 
 #endif // WRITELOG_H

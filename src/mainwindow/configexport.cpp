@@ -5,7 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include "host/appdir.h"
-#include "daylog.h"
+#include "daylogs/daylog.h"
 #include "exchange/configfile.h"
 #include "exchange/registermap.h"
 #include "formvalues.h"

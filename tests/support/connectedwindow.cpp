@@ -1,6 +1,6 @@
 #include "connectedwindow.h"
 
-#include "mainwindow/daylog.h"
+#include "daylogs/daylog.h"
 #include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
 #include "shownpicture.h"
