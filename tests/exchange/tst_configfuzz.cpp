@@ -1,7 +1,7 @@
 // A bounded random run of the configuration-file fuzz check, so that the ordinary suite covers
 // it too; the libFuzzer target of the same check is built with -DVRK_BUILD_FUZZ=ON.
 
-#include "fuzz/fuzz_configimport.cpp"
+#include "../fuzz/fuzz_configimport.cpp"
 
 #include <QRandomGenerator>
 #include <QtTest>

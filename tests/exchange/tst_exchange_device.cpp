@@ -36,7 +36,7 @@ constexpr int FirstWaitMs = 2000;
 
 } // namespace
 
-class TestExchangeStandIn : public QObject
+class TestExchangeDevice : public QObject
 {
     Q_OBJECT
 
@@ -79,13 +79,13 @@ private:
     QSerialPort *m_port = nullptr;
 };
 
-void TestExchangeStandIn::initTestCase()
+void TestExchangeDevice::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("vrk.exchange.debug=false"));
     qRegisterMetaType<QSerialPort::SerialPortError>();
 }
 
-void TestExchangeStandIn::init()
+void TestExchangeDevice::init()
 {
     m_device = new VrkStandIn(1);
     QVERIFY(m_device->start());
@@ -93,7 +93,7 @@ void TestExchangeStandIn::init()
     QVERIFY(openPort(*m_port));
 }
 
-void TestExchangeStandIn::cleanup()
+void TestExchangeDevice::cleanup()
 {
     delete m_port;
     m_port = nullptr;
@@ -101,12 +101,12 @@ void TestExchangeStandIn::cleanup()
     m_device = nullptr;
 }
 
-bool TestExchangeStandIn::openPort(QSerialPort &port, const QString &baud)
+bool TestExchangeDevice::openPort(QSerialPort &port, const QString &baud)
 {
     return applyLinkSettings(port, m_device->portName(), baud, QStringLiteral("no"));
 }
 
-void TestExchangeStandIn::replyInOnePiece()
+void TestExchangeDevice::replyInOnePiece()
 {
     m_device->setRegister(0x0010, 3);
     const QString request = readRequestText("1", "0010");
@@ -127,7 +127,7 @@ void TestExchangeStandIn::replyInOnePiece()
     QCOMPARE(frames.at(0).bytes, requestBytes(request));
 }
 
-void TestExchangeStandIn::registerValueFFFF()
+void TestExchangeDevice::registerValueFFFF()
 {
     m_device->setRegister(0x0061, 0xFFFF);
     const Result result = exchange(*m_port, readRequestText("1", "0061"), FirstWaitMs,
@@ -136,7 +136,7 @@ void TestExchangeStandIn::registerValueFFFF()
     QCOMPARE(registerValue(result.reply), 65535);
 }
 
-void TestExchangeStandIn::piecesJoined_data()
+void TestExchangeDevice::piecesJoined_data()
 {
     QTest::addColumn<Behaviour>("behaviour");
     QTest::addColumn<int>("minimumMs");
@@ -148,7 +148,7 @@ void TestExchangeStandIn::piecesJoined_data()
     QTest::newRow("three pieces 60 ms apart") << Behaviour::split({2, 5}, 60) << 120;
 }
 
-void TestExchangeStandIn::piecesJoined()
+void TestExchangeDevice::piecesJoined()
 {
     QFETCH(Behaviour, behaviour);
     QFETCH(int, minimumMs);
@@ -168,7 +168,7 @@ void TestExchangeStandIn::piecesJoined()
     QCOMPARE(m_device->frameCount(), 1);
 }
 
-void TestExchangeStandIn::tooManyBytes()
+void TestExchangeDevice::tooManyBytes()
 {
     m_device->setRegister(0x0010, 1);
     m_device->queueBehaviour(Behaviour::withExtraBytes(QByteArray::fromHex("00ff")));
@@ -184,7 +184,7 @@ void TestExchangeStandIn::tooManyBytes()
     QCOMPARE(m_device->frameCount(), 1);
 }
 
-void TestExchangeStandIn::silence()
+void TestExchangeDevice::silence()
 {
     m_device->setDefaultBehaviour(Behaviour::silence());
     QElapsedTimer timer;
@@ -198,7 +198,7 @@ void TestExchangeStandIn::silence()
     QCOMPARE(m_device->frameCount(), 1);
 }
 
-void TestExchangeStandIn::badReplies_data()
+void TestExchangeDevice::badReplies_data()
 {
     QTest::addColumn<Behaviour>("behaviour");
     QTest::addColumn<bool>("fullLength");
@@ -209,7 +209,7 @@ void TestExchangeStandIn::badReplies_data()
     QTest::newRow("part of a frame") << Behaviour::partial(4) << false;
 }
 
-void TestExchangeStandIn::badReplies()
+void TestExchangeDevice::badReplies()
 {
     QFETCH(Behaviour, behaviour);
     QFETCH(bool, fullLength);
@@ -236,7 +236,7 @@ void TestExchangeStandIn::badReplies()
     QCOMPARE(registerValue(next.reply), 2);
 }
 
-void TestExchangeStandIn::writeEcho()
+void TestExchangeDevice::writeEcho()
 {
     const QString request = writeRequestText("1", "0050", 999);
     const Result result = exchange(*m_port, request, FirstWaitMs, WriteReplyLength, true);
@@ -246,7 +246,7 @@ void TestExchangeStandIn::writeEcho()
     QCOMPARE(m_device->registerValue(0x0050), quint16(999));
 }
 
-void TestExchangeStandIn::writeRefused()
+void TestExchangeDevice::writeRefused()
 {
     const quint16 before = m_device->registerValue(0x0050);
     m_device->queueBehaviour(Behaviour::exception(0x03));
@@ -265,7 +265,7 @@ void TestExchangeStandIn::writeRefused()
     QVERIFY(echo.fullLength);
 }
 
-void TestExchangeStandIn::delayedReply()
+void TestExchangeDevice::delayedReply()
 {
     m_device->queueBehaviour(Behaviour::delayed(150));
     QElapsedTimer timer;
@@ -276,7 +276,7 @@ void TestExchangeStandIn::delayedReply()
     QVERIFY(timer.elapsed() >= 150);
 }
 
-void TestExchangeStandIn::partialThenFurtherCollection()
+void TestExchangeDevice::partialThenFurtherCollection()
 {
     // The rest comes after the first wait ran out: partial, and the further collection for the
     // same request (nothing sent again) gets the rest on its own, within the waits the request
@@ -296,7 +296,7 @@ void TestExchangeStandIn::partialThenFurtherCollection()
     QCOMPARE(m_device->frameCount(), 1);
 }
 
-void TestExchangeStandIn::furtherCollectionEndsWithTheRequestsWaits()
+void TestExchangeDevice::furtherCollectionEndsWithTheRequestsWaits()
 {
     // The first piece comes 200 ms after the request, the rest 2300 ms later: within one first
     // wait of 1000 ms after the partial reply, but past the two first waits after the request.
@@ -311,7 +311,7 @@ void TestExchangeStandIn::furtherCollectionEndsWithTheRequestsWaits()
     QCOMPARE(m_device->frameCount(), 1);
 }
 
-void TestExchangeStandIn::lateReplyIsNotTakenForTheNext()
+void TestExchangeDevice::lateReplyIsNotTakenForTheNext()
 {
     // 0021 answers 350 ms after its request, the wait is 300 ms; 0061 answers at once.
     m_device->setRegister(0x0021, 200);
@@ -331,7 +331,7 @@ void TestExchangeStandIn::lateReplyIsNotTakenForTheNext()
     QVERIFY(frames.at(1).receivedUs > frames.at(0).answeredUs);
 }
 
-void TestExchangeStandIn::busyLine_data()
+void TestExchangeDevice::busyLine_data()
 {
     QTest::addColumn<VrkStandIn::Traffic>("traffic");
     QTest::addColumn<bool>("nextSent"); // the line has gaps: the next request goes out
@@ -339,7 +339,7 @@ void TestExchangeStandIn::busyLine_data()
     QTest::newRow("second master") << VrkStandIn::Traffic::SecondMaster << true;
 }
 
-void TestExchangeStandIn::busyLine()
+void TestExchangeDevice::busyLine()
 {
     QFETCH(VrkStandIn::Traffic, traffic);
     QFETCH(bool, nextSent);
@@ -390,7 +390,7 @@ void TestExchangeStandIn::busyLine()
     }
 }
 
-void TestExchangeStandIn::clearBeforeDropsStaleBytes()
+void TestExchangeDevice::clearBeforeDropsStaleBytes()
 {
     // A complete reply followed, too late to be part of it, by two more bytes.
     Behaviour late = Behaviour::withExtraBytes("\x11\x22");
@@ -423,7 +423,7 @@ void TestExchangeStandIn::clearBeforeDropsStaleBytes()
     QCOMPARE(registerValue(result.reply), 5);
 }
 
-void TestExchangeStandIn::pacedAt9600()
+void TestExchangeDevice::pacedAt9600()
 {
     QVERIFY(m_port->setBaudRate(9600));
     m_device->setPacingBaud(9600);
@@ -441,7 +441,7 @@ void TestExchangeStandIn::pacedAt9600()
     QVERIFY(frame.answeredUs - frame.receivedUs >= 15 * 11 * 1000000LL / 9600);
 }
 
-void TestExchangeStandIn::workerThreadOnItsOwnPort()
+void TestExchangeDevice::workerThreadOnItsOwnPort()
 {
     delete m_port;
     m_port = nullptr;
@@ -465,7 +465,7 @@ void TestExchangeStandIn::workerThreadOnItsOwnPort()
     QCOMPARE(m_device->registerValue(0x0060), quint16(523));
 }
 
-void TestExchangeStandIn::secondPortCannotOpen()
+void TestExchangeDevice::secondPortCannotOpen()
 {
     QSerialPort second;
     QVERIFY(!openPort(second));
@@ -473,7 +473,7 @@ void TestExchangeStandIn::secondPortCannotOpen()
     QVERIFY(isPortFailure(second.error()));
 }
 
-void TestExchangeStandIn::pulledAdapter()
+void TestExchangeDevice::pulledAdapter()
 {
     QSignalSpy errors(m_port, &QSerialPort::errorOccurred);
     m_device->pullAdapter();
@@ -486,7 +486,7 @@ void TestExchangeStandIn::pulledAdapter()
     QVERIFY(failed);
 }
 
-void TestExchangeStandIn::linkSettings()
+void TestExchangeDevice::linkSettings()
 {
     QSerialPort port;
     m_port->close();
@@ -506,7 +506,7 @@ void TestExchangeStandIn::linkSettings()
     QCOMPARE(port.parity(), QSerialPort::OddParity);
 }
 
-void TestExchangeStandIn::linkSettingsUnknownTextsLeaveSettings()
+void TestExchangeDevice::linkSettingsUnknownTextsLeaveSettings()
 {
     m_port->close();
     QSerialPort port;
@@ -525,7 +525,7 @@ void TestExchangeStandIn::linkSettingsUnknownTextsLeaveSettings()
         QVERIFY(!isPortFailure(e.at(0).value<QSerialPort::SerialPortError>()));
 }
 
-void TestExchangeStandIn::linkSettingsOpenFirst()
+void TestExchangeDevice::linkSettingsOpenFirst()
 {
     // A pty refuses even parity, but only when it is set on the open port: so the port opens,
     // then the parity fails and stays as it was, which shows the order.
@@ -548,7 +548,7 @@ void TestExchangeStandIn::linkSettingsOpenFirst()
     QVERIFY(result.isComplete());
 }
 
-void TestExchangeStandIn::linkSettingsMissingPort()
+void TestExchangeDevice::linkSettingsMissingPort()
 {
     QSerialPort port;
     QSignalSpy errors(&port, &QSerialPort::errorOccurred);
@@ -563,5 +563,5 @@ void TestExchangeStandIn::linkSettingsMissingPort()
     QCOMPARE(result.outcome, Outcome::Nothing);
 }
 
-QTEST_GUILESS_MAIN(TestExchangeStandIn)
-#include "tst_exchange_standin.moc"
+QTEST_GUILESS_MAIN(TestExchangeDevice)
+#include "tst_exchange_device.moc"

@@ -21,7 +21,7 @@ QString reg(quint16 address)
 
 } // namespace
 
-class TestExchangeDevice : public QObject
+class TestStandIn : public QObject
 {
     Q_OBJECT
 
@@ -58,12 +58,12 @@ private:
     QSerialPort *m_port = nullptr;
 };
 
-void TestExchangeDevice::initTestCase()
+void TestStandIn::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("vrk.exchange.debug=false"));
 }
 
-void TestExchangeDevice::init()
+void TestStandIn::init()
 {
     m_device = new VrkStandIn;
     QVERIFY(m_device->start());
@@ -72,7 +72,7 @@ void TestExchangeDevice::init()
     QVERIFY(applyLinkSettings(*m_port, m_device->portName(), "115200", "no"));
 }
 
-void TestExchangeDevice::cleanup()
+void TestStandIn::cleanup()
 {
     delete m_port;
     m_port = nullptr;
@@ -80,7 +80,7 @@ void TestExchangeDevice::cleanup()
     m_device = nullptr;
 }
 
-void TestExchangeDevice::registerBank()
+void TestStandIn::registerBank()
 {
     const QVector<quint16> addresses = VrkStandIn::registerAddresses();
     QCOMPARE(addresses.size(), 33);
@@ -100,7 +100,7 @@ void TestExchangeDevice::registerBank()
     QCOMPARE(m_device->registerValue(0x0052), VrkStandIn::defaultValue(0x0052));
 }
 
-void TestExchangeDevice::readsEveryRegister()
+void TestStandIn::readsEveryRegister()
 {
     const QVector<quint16> addresses = VrkStandIn::registerAddresses();
     for (int i = 0; i < addresses.size(); ++i)
@@ -117,7 +117,7 @@ void TestExchangeDevice::readsEveryRegister()
     }
 }
 
-void TestExchangeDevice::unknownRegisterIsAnException()
+void TestStandIn::unknownRegisterIsAnException()
 {
     const Result r = read(0x0015, 500);
     QCOMPARE(r.outcome, Outcome::Partial);
@@ -126,7 +126,7 @@ void TestExchangeDevice::unknownRegisterIsAnException()
     QCOMPARE(quint8(r.bytes.at(2)), quint8(0x02));
 }
 
-void TestExchangeDevice::frameRecord()
+void TestStandIn::frameRecord()
 {
     const qint64 before = VrkStandIn::clockUs();
     QVERIFY(read(0x0010).isComplete());
@@ -149,7 +149,7 @@ void TestExchangeDevice::frameRecord()
     QCOMPARE(m_device->frameCount(), 0);
 }
 
-void TestExchangeDevice::behaviourChoice()
+void TestStandIn::behaviourChoice()
 {
     // The queue goes first, then the register's own, then the default.
     m_device->setDefaultBehaviour(Behaviour::corruptedCrc());
@@ -168,7 +168,7 @@ void TestExchangeDevice::behaviourChoice()
     QVERIFY(read(0x0040).isComplete());
 }
 
-void TestExchangeDevice::otherDeviceIdIsIgnored()
+void TestStandIn::otherDeviceIdIsIgnored()
 {
     m_device->setDeviceId(7);
     QCOMPARE(m_device->deviceId(), quint8(7));
@@ -187,7 +187,7 @@ void TestExchangeDevice::otherDeviceIdIsIgnored()
     QVERIFY(answered.answeredUs - answered.receivedUs >= 50000);
 }
 
-void TestExchangeDevice::broadcastWriteIsStoredUnanswered()
+void TestStandIn::broadcastWriteIsStoredUnanswered()
 {
     const Result r = exchange(*m_port, writeRequestText("0", "0041", 123), 300, WriteReplyLength,
                               true);
@@ -195,7 +195,7 @@ void TestExchangeDevice::broadcastWriteIsStoredUnanswered()
     QCOMPARE(m_device->registerValue(0x0041), quint16(123));
 }
 
-void TestExchangeDevice::lineNoiseIsRecordedAndDropped()
+void TestStandIn::lineNoiseIsRecordedAndDropped()
 {
     m_port->write(QByteArray::fromHex("00ff13"));
     m_port->flush();
@@ -215,7 +215,7 @@ void TestExchangeDevice::lineNoiseIsRecordedAndDropped()
     QVERIFY(read(0x0010).isComplete());
 }
 
-void TestExchangeDevice::commandWritesAndHook()
+void TestStandIn::commandWritesAndHook()
 {
     QVector<QPair<quint16, quint16>> seen;
     std::mutex mutex;
@@ -238,7 +238,7 @@ void TestExchangeDevice::commandWritesAndHook()
     QCOMPARE(seen.at(2), qMakePair(quint16(0x0041), quint16(7)));
 }
 
-void TestExchangeDevice::pacingSendsAtWireSpeed()
+void TestStandIn::pacingSendsAtWireSpeed()
 {
     m_device->setPacingBaud(1200);
     QVERIFY(m_port->setBaudRate(1200));
@@ -259,7 +259,7 @@ void TestExchangeDevice::pacingSendsAtWireSpeed()
     QVERIFY(frame.answeredUs - frame.receivedUs >= 15 * 11 * 1000000LL / 1200);
 }
 
-void TestExchangeDevice::pullAdapterEndsTheLine()
+void TestStandIn::pullAdapterEndsTheLine()
 {
     QVERIFY(read(0x0010).isComplete());
     m_device->pullAdapter();
@@ -268,5 +268,5 @@ void TestExchangeDevice::pullAdapterEndsTheLine()
     QVERIFY(isPortFailure(m_port->error()));
 }
 
-QTEST_GUILESS_MAIN(TestExchangeDevice)
-#include "tst_exchange_device.moc"
+QTEST_GUILESS_MAIN(TestStandIn)
+#include "tst_standin.moc"
