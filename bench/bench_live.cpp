@@ -10,7 +10,7 @@
 #include "vrkstandin.h"
 
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 #include "worker/read_vrk.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 #include "vrkstandin.h"
 
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 
 #include <QAbstractButton>
 #include <QApplication>

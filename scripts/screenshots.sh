@@ -22,5 +22,5 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 unset QT_QPA_PLATFORM
 
 mkdir -p docs/images
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/vrk_stage" docs/images
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/scripts/stage/vrk_stage" docs/images
 echo "pictures written to $(cd docs/images && pwd): mainwindow.png livewindow.png"

@@ -9,6 +9,7 @@ scripts/install-deps.sh --test
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 jobs="$(nproc)"
 
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo

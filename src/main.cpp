@@ -1,4 +1,4 @@
-#include "mainwindow/appfont.h"
+#include "host/appfont.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "appdir.h"
-#include "daylog.h"
+#include "host/appdir.h"
+#include "daylogs/daylog.h"
 #include "exchange/configfile.h"
 #include "exchange/registermap.h"
 #include "formvalues.h"

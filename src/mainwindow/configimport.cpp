@@ -4,7 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "appdir.h"
+#include "host/appdir.h"
 #include "exchange/configfile.h"
 #include "exchange/registermap.h"
 #include "mainwindow/formvalues.h"

@@ -6,9 +6,9 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/registermap.h"
-#include "mainwindow/daylog.h"
+#include "daylogs/daylog.h"
 #include "mainwindow/formvalues.h"
-#include "mainwindow/readlog.h"
+#include "daylogs/readlog.h"
 #include "mainwindow/texts.h"
 
 #include <QDebug>

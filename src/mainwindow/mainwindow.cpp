@@ -1,10 +1,11 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "appdir.h"
+#include "host/appdir.h"
 #include "exchange/registermap.h"
-#include "screengeometry.h"
-#include "serialportsource.h"
+#include "host/screengeometry.h"
+#include "host/serialportsource.h"
+#include "host/settingsfile.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSerialPort>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -53,8 +53,6 @@ MainWindow::MainWindow(QWidget *parent)
 
     ui->pushButton->setVisible(false);
     ui->pushButton->setEnabled(true);
-
-    QSettings settings(appDirPath() + "/settings.ini", QSettings::IniFormat);
 
     const ScreenGeometry screen = primaryScreenGeometry();
     const QSize frameSize = frameGeometry().size();
@@ -101,10 +99,11 @@ MainWindow::MainWindow(QWidget *parent)
     }
 
     // An index outside a list leaves its box without a current item; the spin boxes clamp.
-    ui->cmb_baud->setCurrentIndex(settings.value("BAUDRATE/id", 0).toInt());
-    ui->cmb_parity->setCurrentIndex(settings.value("PARITY/id", 0).toInt());
-    ui->spin_address_device->setValue(settings.value("DEVICE_ADDRESS/value", 0).toInt());
-    ui->spin_tm->setValue(settings.value("TIMEOUT/value", 0).toInt());
+    const RestoredLink stored = restoredLinkSettings();
+    ui->cmb_baud->setCurrentIndex(stored.baudIndex);
+    ui->cmb_parity->setCurrentIndex(stored.parityIndex);
+    ui->spin_address_device->setValue(stored.deviceAddress);
+    ui->spin_tm->setValue(stored.timeout);
 
     timer_real_time = new QTimer(this);
     timer_real_time->setInterval(200);

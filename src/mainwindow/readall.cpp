@@ -5,9 +5,9 @@
 
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
-#include "mainwindow/daylog.h"
-#include "mainwindow/linksettingsstore.h"
-#include "mainwindow/readlog.h"
+#include "daylogs/daylog.h"
+#include "mainwindow/linkonform.h"
+#include "daylogs/readlog.h"
 #include "mainwindow/texts.h"
 
 #include <QDebug>
@@ -60,7 +60,7 @@ void MainWindow::on_btn_read_vrk_clicked()
             if (!firstPartial.isEmpty() && readLogWrites(i, skip_vhod1, skip_vhod2, skip_rs_485)) {
                 if (sent)
                     writeLog(file, log_send);
-                writeLog(file, readTimeoutLine(firstPartial));
+                writeLog(file, dayLogTimeoutLine(firstPartial));
             }
             QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
                                      QMessageBox::Ok);

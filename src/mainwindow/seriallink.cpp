@@ -7,7 +7,7 @@
 #include "exchange/lamps.h"
 #include "exchange/linksettings.h"
 #include "mainwindow/formvalues.h"
-#include "serialportsource.h"
+#include "host/serialportsource.h"
 #include "mainwindow/texts.h"
 
 #include <QAbstractButton>

@@ -21,8 +21,6 @@ constexpr char sentPrefix[] = "send: ";          // a request on its way, in the
 constexpr char responsePrefix[] = "response: ";  // its reply
 constexpr char volt[] = "В";
 constexpr char milliampere[] = "мА";
-// Both logs' line for a reply that did not come complete, before the bytes that came.
-constexpr char logTimeout[] = "<<<<  Timeout по адресу ";
 
 } // namespace texts
 

@@ -6,10 +6,10 @@
 
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
-#include "mainwindow/daylog.h"
+#include "daylogs/daylog.h"
 #include "mainwindow/formvalues.h"
-#include "mainwindow/linksettingsstore.h"
-#include "mainwindow/writelog.h"
+#include "mainwindow/linkonform.h"
+#include "daylogs/writelog.h"
 #include "mainwindow/texts.h"
 
 #include <QButtonGroup>
@@ -206,7 +206,7 @@ bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
         ui->statusBar->showMessage(QString::fromUtf8(texts::responsePrefix) + result.reply);
     } else {
         qDebug() << texts::timeoutAtAddress << result.reply;
-        writeLog(file, writeTimeoutLine(result.reply));
+        writeLog(file, dayLogTimeoutLine(result.reply));
         unconfirmed << address;
     }
     response.clear();

@@ -1,8 +1,8 @@
 #include "connectedwindow.h"
 
-#include "mainwindow/daylog.h"
+#include "daylogs/daylog.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/serialportsource.h"
+#include "host/serialportsource.h"
 #include "shownpicture.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "scopedappdir.h"
 
-#include "mainwindow/appdir.h"
+#include "host/appdir.h"
 
 ScopedAppDir::ScopedAppDir()
 {

@@ -1,8 +1,0 @@
-#include "appfont.h"
-
-QFont applicationFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(8);
-    return font;
-}

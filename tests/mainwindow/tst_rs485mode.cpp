@@ -1,0 +1,629 @@
+// The RS-485 power-control mode against the regulator stand-in: the switch, the 400 ms passes of
+// the worker on its own port and thread, what they show, and every way the mode ends.
+
+#include "connectedwindow.h"
+#include "mainwindowprobe.h"
+#include "shownpicture.h"
+
+#include "mainwindow/mainwindow.h"
+#include "host/serialportsource.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <dirent.h>
+#include <unistd.h>
+
+using Behaviour = VrkStandIn::Behaviour;
+using Frame = VrkStandIn::Frame;
+
+namespace {
+
+const QStringList passRegisters = {"0060", "0061", "0100", "0101", "0102",
+                                   "0103", "0104", "0110", "0111"};
+
+// Controls that the switch-on disables, in its order.
+const QStringList lockList = {"rd_vhod_0",      "rd_vhod_1",        "rd_vhod_2",
+                              "rd_vhod_3",      "rd_vhod_4",        "rd_vhod_5",
+                              "chek_real_time_vrk", "group_vhod_2", "group_set_rele",
+                              "group_set_rs_485", "group_set_vrk",  "gr_box_parametr_out_min",
+                              "gr_box_parametr_out_max", "group_set_com_ports",
+                              "group_set_read_write", "btn_default_set"};
+
+// Counts, from a thread of its own, how many descriptors of this process are open on a path,
+// and keeps the highest count it saw: the ports of the main window and of the worker are both
+// descriptors on the pty's path, so two open together show as one more than the stand-in's own.
+class OpenCounter
+{
+public:
+    explicit OpenCounter(const QString &path)
+        : m_path(QFileInfo(path).canonicalFilePath().toStdString())
+    {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const int n = count();
+                int seen = m_max.load();
+                while (n > seen && !m_max.compare_exchange_weak(seen, n)) {
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+    }
+    ~OpenCounter()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    int count() const
+    {
+        int n = 0;
+        DIR *dir = opendir("/proc/self/fd");
+        if (!dir)
+            return -1;
+        while (dirent *entry = readdir(dir)) {
+            char link[512];
+            const std::string fd = std::string("/proc/self/fd/") + entry->d_name;
+            const ssize_t size = readlink(fd.c_str(), link, sizeof link - 1);
+            if (size > 0 && std::string(link, size_t(size)) == m_path)
+                ++n;
+        }
+        closedir(dir);
+        return n;
+    }
+    int maximum() const { return m_max; }
+    void resetMaximum() { m_max = 0; }
+
+private:
+    std::string m_path;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_max{0};
+};
+
+QString registerOf(const Frame &frame)
+{
+    return QString::fromLatin1(frame.bytes.mid(2, 2).toHex());
+}
+
+QString functionOf(const Frame &frame)
+{
+    return QString::fromLatin1(frame.bytes.mid(1, 1).toHex());
+}
+
+QString valueOf(const Frame &frame)
+{
+    return QString::fromLatin1(frame.bytes.mid(4, 2).toHex());
+}
+
+// Splits the frames received since `from` into passes: each pass begins with the setpoint write.
+QVector<QVector<Frame>> passesOf(const QVector<Frame> &frames)
+{
+    QVector<QVector<Frame>> passes;
+    for (const Frame &frame : frames) {
+        if (functionOf(frame) == "06" || passes.isEmpty())
+            passes.append(QVector<Frame>());
+        passes.last().append(frame);
+    }
+    return passes;
+}
+
+// A main window connected to a stand-in whose input 1 is under RS-485 control, its form read.
+class ModeBench
+{
+public:
+    ConnectedWindow bench;
+
+    bool start()
+    {
+        if (!bench.start())
+            return false;
+        device().setRegister(0x0010, 5);
+        device().setRegister(0x0062, 0);
+        device().setRegister(0x0063, 1000);
+        device().setRegister(0x0060, 375);
+        bench.click("btn_read_vrk");
+        device().clearFrames();
+        return bench.statusText() == QStringLiteral("Загрузка зевершена")
+                && modeSwitch()->isEnabled();
+    }
+
+    VrkStandIn &device() { return bench.device(); }
+    MainWindowProbe probe() { return MainWindowProbe(bench.window()); }
+    QCheckBox *modeSwitch() { return bench.widget<QCheckBox>("chek_mosh_rs_485"); }
+    QDoubleSpinBox *setpoint() { return bench.widget<QDoubleSpinBox>("spin_rs_485"); }
+    QLabel *label(const QString &name) { return bench.widget<QLabel>(name); }
+
+    // Frames of the worker: those after the read-all of the switch-on.
+    QVector<Frame> workerFrames()
+    {
+        QVector<Frame> frames = device().frames();
+        int first = 0;
+        while (first < frames.size() && functionOf(frames.at(first)) != "06")
+            ++first;
+        return frames.mid(first);
+    }
+
+    // Lets the mode run (the tick needs the event loop) until `count` whole passes are done.
+    bool waitForPasses(int count, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            const QVector<QVector<Frame>> passes = passesOf(workerFrames());
+            if (passes.size() > count || (passes.size() == count && passes.last().size() == 9)) {
+                const int total = device().frameCount();
+                if (device().waitForFrames(total, timeoutMs)) {
+                    QTest::qWait(30); // the queued reports
+                    return true;
+                }
+            }
+            QTest::qWait(10);
+        }
+        return false;
+    }
+
+    bool nothingMoreSent(int ms = 900)
+    {
+        QTest::qWait(50);
+        const int count = device().frameCount();
+        QTest::qWait(ms);
+        return device().frameCount() == count;
+    }
+};
+
+} // namespace
+
+class TestRs485Mode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void switchOn();
+    void passesRepeat();
+    void setpointWritten_data();
+    void setpointWritten();
+    void outputPowerAndLamps_data();
+    void outputPowerAndLamps();
+    void setpointChangedDuringPassGoesWithNext();
+    void silentDevice();
+    void refusedForAnotherInputTypeSaysWhy_data();
+    void refusedForAnotherInputTypeSaysWhy();
+    void portsNeverOpenTogether();
+    void switchOffWaitsPausesReconnects();
+    void switchOffBeforeFirstTick();
+    void closingMainWindowStopsWorker();
+    void linkClosedEndsTheMode();
+    void noImportWhileTheModeRuns();
+};
+
+void TestRs485Mode::initTestCase()
+{
+    Q_INIT_RESOURCE(resources);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\n"
+                                                    "vrk.exchange.debug=false\n"
+                                                    "vrk.worker.debug=false"));
+    MainWindowProbe::silenceUnmatchedSlotWarning();
+}
+
+void TestRs485Mode::switchOn()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.device().setRegister(0x0060, 523); // changed on the device since the last read-all
+
+    mode.modeSwitch()->click();
+    QVERIFY(mode.modeSwitch()->isChecked());
+    QCOMPARE(mode.modeSwitch()->styleSheet(), QStringLiteral("color:green;"));
+
+    // Read-all ran first, on the main window's port, and loaded the setpoint from the device.
+    QStringList readAll;
+    for (const Frame &frame : mode.device().frames())
+        readAll << functionOf(frame) + registerOf(frame);
+    QStringList expected;
+    for (const char *reg : {"0010", "0011", "0012", "0013", "0014", "0020", "0021", "0022", "0023",
+                            "0024", "0030", "0040", "0041", "0042", "0050", "0051", "0052", "0053",
+                            "0060", "0061", "0062", "0063", "0070", "0080", "0081", "0100", "0101",
+                            "0102", "0103", "0104", "0110", "0111"})
+        expected << QStringLiteral("03") + reg;
+    QCOMPARE(readAll, expected);
+    QCOMPARE(mode.setpoint()->value(), 52.3);
+
+    QVERIFY(!mode.probe().serial()->isOpen());
+    QVERIFY(mode.probe().timer_rs_485()->isActive());
+    QCOMPARE(mode.probe().timer_rs_485()->interval(), 400);
+
+    for (const QString &name : lockList) {
+        QWidget *widget = mode.bench.widget(name);
+        QVERIFY2(widget && widget->testAttribute(Qt::WA_ForceDisabled), qPrintable(name));
+    }
+    // The operator can still steer the setpoint and end the mode.
+    for (const char *name : {"gr_box_485", "spin_rs_485", "slider_rs_485", "chek_mosh_rs_485",
+                             "group_vhod_1", "lcd_tek_parametr_out"})
+        QVERIFY2(mode.bench.widget(name)->isEnabled(), name);
+
+    // The first pass writes what the device held.
+    QVERIFY(mode.waitForPasses(1));
+    QCOMPARE(valueOf(mode.workerFrames().first()), QStringLiteral("020b"));
+}
+
+void TestRs485Mode::passesRepeat()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(4));
+
+    const QVector<QVector<Frame>> passes = passesOf(mode.workerFrames());
+    QVERIFY(passes.size() >= 4);
+    for (int p = 0; p < 4; ++p) {
+        QStringList registers;
+        for (const Frame &frame : passes.at(p)) {
+            QVERIFY(frame.valid);
+            registers << registerOf(frame);
+            QCOMPARE(functionOf(frame), registerOf(frame) == "0060" ? QStringLiteral("06")
+                                                                     : QStringLiteral("03"));
+        }
+        QCOMPARE(registers, passRegisters);
+    }
+}
+
+void TestRs485Mode::setpointWritten_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("word");
+
+    QTest::newRow("52.3 -> 020b") << 52.3 << "020b";
+    QTest::newRow("0.0 -> 0000") << 0.0 << "0000";
+    QTest::newRow("100.0 -> 03e8") << 100.0 << "03e8";
+    QTest::newRow("0.1 -> 0001") << 0.1 << "0001";
+}
+
+void TestRs485Mode::setpointWritten()
+{
+    QFETCH(double, value);
+    QFETCH(QString, word);
+
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.modeSwitch()->click();
+    mode.setpoint()->setValue(value);
+    QCOMPARE(mode.setpoint()->value(), value);
+    QVERIFY(mode.waitForPasses(2));
+    const QVector<QVector<Frame>> passes = passesOf(mode.workerFrames());
+    QCOMPARE(valueOf(passes.at(0).first()), word);
+    QCOMPARE(valueOf(passes.at(1).first()), word);
+    QCOMPARE(mode.device().registerValue(0x0060), quint16(word.toUShort(nullptr, 16)));
+}
+
+void TestRs485Mode::outputPowerAndLamps_data()
+{
+    QTest::addColumn<int>("power");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("errors");  // one value for the five error registers
+    QTest::addColumn<QString>("errorPicture");
+    QTest::addColumn<int>("state");   // one value for 0110 and 0111
+    QTest::addColumn<QString>("closedPicture");
+    QTest::addColumn<QString>("relayPicture");
+
+    QTest::newRow("523, no errors, on") << 523 << "52" << 0 << "on" << 1 << "on" << "ready";
+    QTest::newRow("1000, errors, off") << 1000 << "100" << 1 << "errors" << 0 << "off" << "off";
+    QTest::newRow("0, error code 2, state 2") << 0 << "0" << 2 << "errors" << 2 << "off" << "off";
+}
+
+void TestRs485Mode::outputPowerAndLamps()
+{
+    QFETCH(int, power);
+    QFETCH(QString, text);
+    QFETCH(int, errors);
+    QFETCH(QString, errorPicture);
+    QFETCH(int, state);
+    QFETCH(QString, closedPicture);
+    QFETCH(QString, relayPicture);
+
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.modeSwitch()->click();
+    mode.label("lcd_tek_parametr_out")->setText(QStringLiteral("-"));
+    mode.device().setRegister(0x0061, quint16(power));
+    for (quint16 reg : {0x0100, 0x0101, 0x0102, 0x0103, 0x0104})
+        mode.device().setRegister(reg, quint16(errors));
+    mode.device().setRegister(0x0110, quint16(state));
+    mode.device().setRegister(0x0111, quint16(state));
+    QVERIFY(mode.waitForPasses(2));
+
+    QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), text);
+    for (const char *lamp : {"lbl_errors_any", "lbl_errors_chastot", "lbl_errors_otsut_signal",
+                             "lbl_errors_peregrev", "lbl_errors_nizkoe_napryz"})
+        QCOMPARE(lamp + QStringLiteral(": ") + shownPicture(mode.label(lamp)),
+                 lamp + QStringLiteral(": ") + errorPicture);
+    QCOMPARE(shownPicture(mode.label("lbl_errors_1_vhod_zamknut")), closedPicture);
+    QCOMPARE(shownPicture(mode.label("lbl_errors_1_rele_on")), relayPicture);
+}
+
+void TestRs485Mode::setpointChangedDuringPassGoesWithNext()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.device().setDefaultBehaviour(Behaviour::delayed(50));
+    mode.modeSwitch()->click();
+    mode.setpoint()->setValue(20.0); // after the read-all of the switch-on, before the first tick
+
+    // Wait until a pass has sent its setpoint and is busy reading, then change the box.
+    QElapsedTimer timer;
+    timer.start();
+    while (mode.workerFrames().size() < 3 && timer.elapsed() < 20000)
+        QTest::qWait(5);
+    QVERIFY(mode.workerFrames().size() >= 3 && mode.workerFrames().size() < 9);
+    mode.setpoint()->setValue(30.0);
+    QVERIFY(mode.waitForPasses(2));
+
+    const QVector<QVector<Frame>> passes = passesOf(mode.workerFrames());
+    QCOMPARE(valueOf(passes.at(0).first()), QStringLiteral("00c8"));
+    QCOMPARE(passes.at(0).size(), 9); // the pass in progress went on as it began
+    QCOMPARE(valueOf(passes.at(1).first()), QStringLiteral("012c"));
+}
+
+void TestRs485Mode::silentDevice()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.device().setRegister(0x0061, 523);
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(1));
+    QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QStringLiteral("52"));
+    mode.label("lbl_errors_any")->setPixmap(QPixmap(QStringLiteral(":/images/help.png")));
+    mode.device().setDefaultBehaviour(Behaviour::silence());
+    QTest::qWait(50);
+    const int before = passesOf(mode.workerFrames()).size();
+
+    QVERIFY(mode.waitForPasses(before + 3, 60000));
+    const QVector<QVector<Frame>> passes = passesOf(mode.workerFrames());
+    // Each silent pass ends at its setpoint write, which got its wait and no answer; the next
+    // tick's pass sends the setpoint again, not nine waits later.
+    for (int p = before; p < before + 3; ++p)
+        QCOMPARE(passes.at(p).size(), 1);
+    for (int p = before + 1; p < before + 3; ++p) {
+        const qint64 gapMs =
+                (passes.at(p).first().receivedUs - passes.at(p - 1).first().receivedUs) / 1000;
+        qInfo("the setpoint went out again %lld ms after the last, to a silent device", gapMs);
+        // It was every 5.4 s before.
+        QVERIFY2(gapMs < 3000, qPrintable(QString::number(gapMs)));
+    }
+    // No pass read the output power: its text is blank; the lamps keep what they showed.
+    QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QString());
+    QCOMPARE(shownPicture(mode.label("lbl_errors_any")), QStringLiteral("help"));
+}
+
+void TestRs485Mode::refusedForAnotherInputTypeSaysWhy_data()
+{
+    QTest::addColumn<int>("inputType"); // what input 1 was set to meanwhile, elsewhere
+
+    QTest::newRow("input 1 off") << 0;
+    QTest::newRow("0-10 V") << 2;
+    QTest::newRow("4-20 mA") << 3;
+}
+
+void TestRs485Mode::refusedForAnotherInputTypeSaysWhy()
+{
+    QFETCH(int, inputType);
+
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.device().setRegister(0x0010, quint16(inputType));
+    mode.modeSwitch()->click();
+
+    QVERIFY(!mode.modeSwitch()->isChecked());
+    QVERIFY(!mode.probe().timer_rs_485()->isActive());
+    QVERIFY(mode.probe().serial()->isOpen());
+    QCOMPARE(mode.bench.statusText(),
+             QStringLiteral("Управление мощностью по RS-485 не включено: в устройстве выбран "
+                            "другой тип входа 1"));
+    // With input 1 back in RS-485 control, the switch starts the mode.
+    mode.device().setRegister(0x0010, 5);
+    QVERIFY(mode.bench.readAll());
+    mode.modeSwitch()->click();
+    QVERIFY(mode.modeSwitch()->isChecked());
+    QVERIFY(mode.waitForPasses(1));
+    mode.modeSwitch()->click();
+    QVERIFY(!mode.modeSwitch()->isChecked());
+}
+
+void TestRs485Mode::portsNeverOpenTogether()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    QVERIFY(mode.probe().serial()->isOpen());
+    OpenCounter counter(mode.device().portName());
+    // The stand-in keeps the pty's far end open itself.
+    const int standIn = counter.count() - 1;
+    QVERIFY(standIn >= 0);
+
+    counter.resetMaximum();
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(4));
+    mode.modeSwitch()->click();
+    QVERIFY(mode.probe().serial()->isOpen());
+    QTest::qWait(20);
+
+    QCOMPARE(counter.maximum(), standIn + 1);
+    QCOMPARE(counter.count(), standIn + 1);
+
+    // The passes never overlapped: each request came after the answer to the one before.
+    const QVector<Frame> frames = mode.workerFrames();
+    for (int i = 1; i < frames.size(); ++i)
+        QVERIFY(frames.at(i).receivedUs >= frames.at(i - 1).answeredUs);
+    for (const QVector<Frame> &pass : passesOf(frames))
+        QCOMPARE(pass.size(), 9);
+}
+
+void TestRs485Mode::switchOffWaitsPausesReconnects()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.device().setDefaultBehaviour(Behaviour::delayed(120));
+    mode.modeSwitch()->click();
+    QElapsedTimer timer;
+    timer.start();
+    while (mode.workerFrames().size() < 3 && timer.elapsed() < 20000)
+        QTest::qWait(5);
+    QVERIFY(mode.workerFrames().size() >= 3);
+
+    // Switched off while the pass waits for a reply.
+    mode.modeSwitch()->click();
+    const qint64 returnedUs = VrkStandIn::clockUs();
+
+    QVERIFY(!mode.modeSwitch()->isChecked());
+    QCOMPARE(mode.modeSwitch()->styleSheet(), QStringLiteral("color:red;"));
+    QVERIFY(!mode.probe().timer_rs_485()->isActive());
+    // The pass ended after the exchange it was in, before the switch returned ...
+    const QVector<Frame> frames = mode.workerFrames();
+    QVERIFY2(frames.size() < 9, qPrintable(QString::number(frames.size())));
+    QVERIFY(mode.device().waitForFrames(mode.device().frameCount(), 5000));
+    // ... and the main window's port opened again only 500 ms after it.
+    QVERIFY2(returnedUs - frames.last().receivedUs >= 500 * 1000,
+             qPrintable(QString::number(returnedUs - frames.last().receivedUs)));
+    QVERIFY(mode.probe().serial()->isOpen());
+    QCOMPARE(mode.bench.statusText(), QStringLiteral("Соединение с ") + mode.device().portName()
+                                              + QStringLiteral("- установленно"));
+    QVERIFY(!mode.bench.widget("btn_conn")->isEnabled());
+    QVERIFY(mode.bench.widget("btn_disconn")->isEnabled());
+    QVERIFY(mode.nothingMoreSent());
+
+    // The controls are back; input 2 stays as the rules for an RS-485 input keep it.
+    for (const QString &name : lockList) {
+        if (name != "group_vhod_2" && name != "chek_real_time_vrk")
+            QVERIFY2(mode.bench.widget(name)->isEnabled(), qPrintable(name));
+    }
+    QVERIFY(!mode.bench.widget("group_vhod_2")->isEnabled());
+    QVERIFY(!mode.bench.widget("chek_real_time_vrk")->isEnabled()); // real_time_locked
+}
+
+void TestRs485Mode::switchOffBeforeFirstTick()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    QElapsedTimer timer;
+    timer.start();
+    mode.modeSwitch()->click();
+    mode.modeSwitch()->click();
+    QVERIFY(timer.elapsed() >= 500);
+    QVERIFY(mode.nothingMoreSent(600));
+    QVERIFY(mode.workerFrames().isEmpty());
+    QVERIFY(mode.probe().serial()->isOpen());
+}
+
+void TestRs485Mode::closingMainWindowStopsWorker()
+{
+    ScopedAppDir appDir;
+    VrkStandIn device;
+    QVERIFY(device.start());
+    device.setRegister(0x0010, 5);
+    device.setRegister(0x0063, 1000);
+    const QString port = device.portName();
+    setSerialPortSource([port] { return QList<SerialPortEntry>{{port, true}}; });
+
+    auto *window = new MainWindow;
+    MainWindowProbe probe(*window);
+    probe.widget<QComboBox>("cmb_com")->setCurrentText(port);
+    probe.widget<QComboBox>("cmb_baud")->setCurrentText("115200");
+    probe.widget<QComboBox>("cmb_parity")->setCurrentText("no");
+    probe.widget<QAbstractButton>("btn_conn")->click();
+    QVERIFY(probe.serial()->isOpen());
+    probe.widget<QAbstractButton>("btn_read_vrk")->click();
+    QVERIFY(probe.widget<QAbstractButton>("chek_mosh_rs_485")->isEnabled());
+    probe.widget<QAbstractButton>("chek_mosh_rs_485")->click();
+    const int readAll = device.frameCount();
+
+    device.setDefaultBehaviour(Behaviour::delayed(150));
+    QElapsedTimer timer;
+    timer.start();
+    while (device.frameCount() < readAll + 2 && timer.elapsed() < 20000)
+        QTest::qWait(5);
+    QVERIFY(device.frameCount() >= readAll + 2);
+
+    // Closing the main window ends the program, which destroys the window: it goes while the
+    // pass is in progress.
+    delete window;
+    const int sent = device.frameCount();
+    QVERIFY(sent < readAll + 9);
+    QTest::qWait(800);
+    QCOMPARE(device.frameCount(), sent);
+    setSerialPortSource({});
+}
+
+void TestRs485Mode::linkClosedEndsTheMode()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    OpenCounter counter(mode.device().portName());
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(1));
+    mode.device().setDefaultBehaviour(Behaviour::delayed(100));
+
+    // The adapter goes: the port check finds no port and takes the link down.
+    setSerialPortSource([] { return QList<SerialPortEntry>(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!mode.modeSwitch()->isChecked(), 5000);
+    QVERIFY(!mode.probe().timer_rs_485()->isActive());
+    QCOMPARE(mode.modeSwitch()->styleSheet(), QStringLiteral("color:red;"));
+    // The worker was stopped and waited for; no reconnection followed.
+    QVERIFY(mode.nothingMoreSent());
+    QVERIFY(!mode.probe().serial()->isOpen());
+    QCOMPARE(counter.count(), counter.maximum() - 1);
+
+    // What the mode had locked and the reset leaves alone is usable again.
+    for (const char *name : {"group_set_com_ports", "group_set_read_write", "btn_conn"})
+        QVERIFY2(mode.bench.widget(name)->isEnabled(), name);
+    QVERIFY(!mode.bench.widget("btn_default_set")->testAttribute(Qt::WA_ForceDisabled));
+    for (int id = 0; id <= 5; ++id)
+        QVERIFY(!mode.probe().grp_vhod1()->button(id)->testAttribute(Qt::WA_ForceDisabled));
+
+    // The adapter comes back; the operator connects again.
+    const QString port = mode.device().portName();
+    setSerialPortSource([port] { return QList<SerialPortEntry>{{port, true}}; });
+    QTRY_VERIFY_WITH_TIMEOUT(mode.bench.widget<QComboBox>("cmb_com")->findText(port) >= 0, 5000);
+    QVERIFY(mode.bench.connectLink());
+    QVERIFY(mode.probe().serial()->isOpen());
+}
+
+void TestRs485Mode::noImportWhileTheModeRuns()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    auto *import = mode.bench.window().findChild<QAction *>("import_config");
+    QVERIFY(import->isEnabled());
+
+    // An import would put input 1 onto the form anew, and its RS-485 box, with the switch in it,
+    // would go disabled while the mode runs. The menu does not offer it meanwhile.
+    mode.modeSwitch()->click();
+    QVERIFY(mode.modeSwitch()->isChecked());
+    QVERIFY(!import->isEnabled());
+    QVERIFY(mode.waitForPasses(1));
+    QVERIFY(mode.modeSwitch()->isEnabled());
+
+    mode.modeSwitch()->click();
+    QVERIFY(!mode.modeSwitch()->isChecked());
+    QVERIFY(mode.probe().serial()->isOpen());
+    QVERIFY(import->isEnabled());
+}
+
+QTEST_MAIN(TestRs485Mode)
+#include "tst_rs485mode.moc"
