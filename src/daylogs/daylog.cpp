@@ -31,14 +31,19 @@ void setLogClock(LogClock clock)
     clockOverride() = std::move(clock);
 }
 
+QString dayFolderName(const QDate &date)
+{
+    return date.toString(QLatin1String(dateFormat));
+}
+
 QString dayLogFolder(const QDate &date)
 {
-    return appDirPath() + QStringLiteral("/LOGS/") + date.toString(QLatin1String(dateFormat));
+    return logsFolderPath() + dayFolderName(date);
 }
 
 QString dayLogFilePath(const QDate &date, const QString &suffix)
 {
-    return dayLogFolder(date) + QLatin1Char('/') + date.toString(QLatin1String(dateFormat)) + suffix;
+    return dayLogFolder(date) + QLatin1Char('/') + dayFolderName(date) + suffix;
 }
 
 QFile *openDayLog(const QString &suffix, int hashCount)

@@ -20,6 +20,9 @@ using LogClock = std::function<QDateTime()>;
 QDateTime logClockNow();
 void setLogClock(LogClock clock); // an empty function restores the system clock
 
+// A day's folder name, dd.MM.yyyy: the day folders of LOGS/ and of CONFIG/.
+QString dayFolderName(const QDate &date);
+
 // LOGS/<date>/<date><suffix> for the given moment's date, e.g. suffix "-READ.txt".
 QString dayLogFolder(const QDate &date);
 QString dayLogFilePath(const QDate &date, const QString &suffix);

@@ -20,3 +20,13 @@ void setAppDirPathOverride(const QString &path)
 {
     overridePath() = path;
 }
+
+QString logsFolderPath()
+{
+    return appDirPath() + QStringLiteral("/LOGS/");
+}
+
+QString configFolderPath()
+{
+    return appDirPath() + QStringLiteral("/CONFIG/");
+}

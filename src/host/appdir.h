@@ -8,4 +8,8 @@
 QString appDirPath();
 void setAppDirPathOverride(const QString &path); // an empty path restores the executable's folder
 
+// The folders of the day logs and of the exported configurations in it, with a trailing slash.
+QString logsFolderPath();   // appDirPath() + "/LOGS/"
+QString configFolderPath(); // appDirPath() + "/CONFIG/"
+
 #endif // APPDIR_H

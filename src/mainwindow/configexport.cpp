@@ -75,8 +75,7 @@ void MainWindow::on_export_config_triggered()
         return;
 
     // Dated by the same clock as the logs.
-    const QString dayFolder = appDirPath() + "/CONFIG/"
-                              + logClockNow().date().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString dayFolder = configFolderPath() + dayFolderName(logClockNow().date());
     if (!QDir(dayFolder).exists())
         QDir().mkdir(dayFolder);
 

@@ -60,8 +60,7 @@ void MainWindow::on_import_config_triggered()
     }
 
     // Only this file counts: a key it lacks must not keep the value of an earlier file.
-    import_values.clear();
-    pairConfigParts(configFileParts(configFileLines(content)), import_values);
+    import_values = parseConfigFile(content);
     if (!hasRegisterEntry(import_values)) {
         QMessageBox::critical(this, QStringLiteral("Ошибка импорта"),
                               QStringLiteral("В файле не найдено ни одного параметра: ") + name);

@@ -13,8 +13,3 @@ StoredLink storedLinkOnForm(const Ui_MainWindow &ui)
     link.timeout = ui.spin_tm->text();
     return link;
 }
-
-void storeLinkSettings(const Ui_MainWindow &ui)
-{
-    storeLinkSettings(storedLinkOnForm(ui));
-}

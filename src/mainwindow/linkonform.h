@@ -9,7 +9,4 @@ class Ui_MainWindow;
 // cmb_parity, and the displayed texts of spin_address_device and spin_tm.
 StoredLink storedLinkOnForm(const Ui_MainWindow &ui);
 
-// Rewrites settings.ini with the link settings on the form.
-void storeLinkSettings(const Ui_MainWindow &ui);
-
 #endif // LINKONFORM_H

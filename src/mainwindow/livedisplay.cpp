@@ -8,6 +8,7 @@
 #include "exchange/exchange.h"
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
+#include "exchange/trace.h"
 #include "mainwindow/formvalues.h"
 #include "mainwindow/texts.h"
 #include "realtimes/realtimes.h"
@@ -177,8 +178,8 @@ void MainWindow::updateTime()
             showLiveValue(it.key(), Exchange::registerValue(response));
         } else if (!response.isEmpty()) {
             // Part of a reply, or one that failed its checks: its bytes are shown, never its value.
-            qCDebug(lcLive) << texts::timeoutAtAddress << response;
-            ui->statusBar->showMessage(QString::fromUtf8(texts::timeoutAtAddress) + response);
+            qCDebug(lcLive) << Exchange::timeoutAtAddress << response;
+            ui->statusBar->showMessage(QString::fromUtf8(Exchange::timeoutAtAddress) + response);
         }
         response.clear();
         Exchange::pace(*serial);

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "host/appdir.h"
+#include "exchange/linksettings.h"
 #include "exchange/registermap.h"
 #include "host/screengeometry.h"
 #include "host/serialportsource.h"
@@ -57,8 +58,8 @@ MainWindow::MainWindow(QWidget *parent)
     const ScreenGeometry screen = primaryScreenGeometry();
     const QSize frameSize = frameGeometry().size();
 
-    makeFolderIfMissing(appDirPath() + "/LOGS/");
-    makeFolderIfMissing(appDirPath() + "/CONFIG/");
+    makeFolderIfMissing(logsFolderPath());
+    makeFolderIfMissing(configFolderPath());
 
     if (screen.geometry.isValid()) {
         const QPoint centred = centredPosition(screen, frameSize);
@@ -87,9 +88,9 @@ MainWindow::MainWindow(QWidget *parent)
     lst_addr_real_time = addressListRealTime();
     lst_addr_all = addressListAll();
 
-    lst_baudrete << "1200" << "2400" << "4800" << "9600" << "38400" << "57600" << "115200";
+    lst_baudrete = Exchange::baudRateTexts();
     ui->cmb_baud->addItems(lst_baudrete);
-    ui->cmb_parity->addItems({"even", "no", "odd"});
+    ui->cmb_parity->addItems(Exchange::parityTexts());
 
     // Only ports of a USB or PCI device are offered: they are the ones with a vendor id.
     const QList<SerialPortEntry> ports = availableSerialPorts();

@@ -122,6 +122,7 @@ private:
     // to `unconfirmed`.
     bool writeRegister(int index, int value, QStringList &unconfirmed);
 
+    void showLinkOpen(); // the form's link-open state, as a successful connect leaves it
     void closeLink(); // closes serial when it is open
     void dropLink();  // the link's port is gone: closes it and resets the form for a closed link
 

@@ -22,7 +22,7 @@ void MainWindow::on_btn_read_vrk_clicked()
     ui->statusBar->showMessage(QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте...."));
     ui->group_glav->setEnabled(false);
 
-    storeLinkSettings(*ui);
+    storeLinkSettings(storedLinkOnForm(*ui));
 
     response.clear();
     serial->clear(QSerialPort::AllDirections);

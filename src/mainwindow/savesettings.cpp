@@ -22,12 +22,7 @@ void MainWindow::on_btn_save_settings_clicked()
         return;
     }
 
-    // The form's link-open state, as a successful connect leaves it.
-    ui->statusBar->showMessage(QString::fromUtf8(texts::connectedTo) + ui->cmb_com->currentText()
-                               + QString::fromUtf8(texts::connectedSuffix));
-    ui->btn_disconn->setEnabled(true);
-    ui->btn_conn->setEnabled(false);
-    enabled_disabled_component_forms_btn_connect_comport(false);
+    showLinkOpen();
 
     serial->clear(QSerialPort::AllDirections);
 

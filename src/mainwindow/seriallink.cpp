@@ -47,17 +47,23 @@ void MainWindow::on_btn_conn_clicked()
 
     if (serial->isOpen()) {
         linkReadAddress.clear();
-        ui->statusBar->showMessage(QString::fromUtf8(texts::connectedTo) + ui->cmb_com->currentText()
-                                   + QString::fromUtf8(texts::connectedSuffix));
-        ui->btn_disconn->setEnabled(true);
-        ui->btn_conn->setEnabled(false);
-        enabled_disabled_component_forms_btn_connect_comport(false);
+        showLinkOpen();
     }
 
     // Connected once, after the first open attempt: a failure of that very first attempt shows
     // no text; every later one does.
     connect(serial, &QSerialPort::errorOccurred, this, &MainWindow::errorSerail,
             Qt::UniqueConnection);
+}
+
+// The form's link-open state, as a successful connect leaves it.
+void MainWindow::showLinkOpen()
+{
+    ui->statusBar->showMessage(QString::fromUtf8(texts::connectedTo) + ui->cmb_com->currentText()
+                               + QString::fromUtf8(texts::connectedSuffix));
+    ui->btn_disconn->setEnabled(true);
+    ui->btn_conn->setEnabled(false);
+    enabled_disabled_component_forms_btn_connect_comport(false);
 }
 
 void MainWindow::closeLink()

@@ -4,14 +4,11 @@
 // Texts that the windows show from more than one place: message boxes, status lines, units.
 // UTF-8; turn them into QString with QString::fromUtf8.
 
-#include "exchange/trace.h"
-
 namespace texts {
 
 constexpr char errorTitle[] = "Ошибка";
 constexpr char noticeTitle[] = "Уведомление";
 constexpr char noReply[] = "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS";
-using Exchange::timeoutAtAddress;
 // The RS-485 switch refused: its read-all found input 1 set to another type than RS-485 control.
 constexpr char rs485OtherInputType[] =
         "Управление мощностью по RS-485 не включено: в устройстве выбран другой тип входа 1";

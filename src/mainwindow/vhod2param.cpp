@@ -7,6 +7,7 @@
 
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
+#include "exchange/trace.h"
 #include "mainwindow/texts.h"
 
 #include <QDebug>
@@ -43,8 +44,8 @@ void MainWindow::problem_vhod_2_param_1()
             Exchange::exchange(*serial, serialLine, request, firstWaitMs, completeLength, false);
         response = result.reply;
         if (!result.isComplete() && !response.isEmpty()) {
-            qDebug() << texts::timeoutAtAddress << response;
-            ui->statusBar->showMessage(QString::fromUtf8(texts::timeoutAtAddress) + response);
+            qDebug() << Exchange::timeoutAtAddress << response;
+            ui->statusBar->showMessage(QString::fromUtf8(Exchange::timeoutAtAddress) + response);
         }
         response.clear();
         Exchange::pace(*serial);

@@ -6,6 +6,7 @@
 
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
+#include "exchange/trace.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/formvalues.h"
 #include "mainwindow/linkonform.h"
@@ -110,7 +111,7 @@ void MainWindow::on_btn_write_vrk_clicked()
         ui->cmb_baud->setCurrentIndex(newBaud);
     }
     if (networkChanged)
-        storeLinkSettings(*ui);
+        storeLinkSettings(storedLinkOnForm(*ui));
 
     file->close();
     if (unconfirmed.isEmpty() && !bothChanged) {
@@ -205,7 +206,7 @@ bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
         writeLog(file, writeReplyLine(result.reply));
         ui->statusBar->showMessage(QString::fromUtf8(texts::responsePrefix) + result.reply);
     } else {
-        qDebug() << texts::timeoutAtAddress << result.reply;
+        qDebug() << Exchange::timeoutAtAddress << result.reply;
         writeLog(file, dayLogTimeoutLine(result.reply));
         unconfirmed << address;
     }
