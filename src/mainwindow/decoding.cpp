@@ -26,6 +26,12 @@ void blockLevelBoxes(QDoubleSpinBox *minBox, QDoubleSpinBox *maxBox, bool block)
 
 void MainWindow::btn_reads_form_components(int ids)
 {
+    decodeReply(ids, response);
+}
+
+// `response` here is the reply to decode, whichever text holds it.
+void MainWindow::decodeReply(int ids, const QString &response)
+{
     const QString digits = response.mid(6, 4);
     qDebug() << "response_vrk=" << response << digits;
 

@@ -9,6 +9,7 @@
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
 #include "exchange/trace.h"
+#include "exchange/transaction.h"
 #include "mainwindow/formvalues.h"
 #include "mainwindow/texts.h"
 #include "realtimes/realtimes.h"
@@ -150,16 +151,22 @@ void MainWindow::updateTime()
     if (lst_addr_real_time.isEmpty())
         return;
 
-    const QString address = ui->spin_address_device->text();
+    Exchange::TransactionRequest request;
+    request.deviceAddress = ui->spin_address_device->text();
+    request.firstWaitMs = pollFirstWaitMs;
+    request.clearBefore = true;
+    // The pause is made below, where the register's tick goes on.
+    request.pace = Exchange::PaceAfter::Never;
     for (auto it = lst_addr_real_time.cbegin(); it != lst_addr_real_time.cend(); ++it) {
-        const QString request = Exchange::readRequestText(address, it.value(), &crc_hex);
-        qCDebug(lcLive) << "crc" << crc_hex;
-        const Exchange::Result result = Exchange::exchange(
-                *serial, serialLine, request, pollFirstWaitMs, Exchange::ReadReplyLength, true);
+        request.registerAddress = it.value();
+        const Exchange::Result result =
+            Exchange::transact(*serial, serialLine, request, [&](const QString &, const QString &crc) {
+                crc_hex = crc;
+                qCDebug(lcLive) << "crc" << crc_hex;
+            }).result;
         // A failure of the port has closed the link and ended the live display.
         if (!serial->isOpen())
             return;
-        response = result.reply;
 
         if (result.outcome == Exchange::Outcome::Nothing) {
             // Not a byte: the device has gone (or does not answer in time). The rest of the
@@ -171,24 +178,29 @@ void MainWindow::updateTime()
         }
         if (result.isComplete()) {
             if (skip_vhod1 == 1) {
-                response.clear();
                 clearNoReplyText(*ui->statusBar);
                 return;
             }
-            showLiveValue(it.key(), Exchange::registerValue(response));
-        } else if (!response.isEmpty()) {
+            showLiveValue(it.key(), result.reply);
+        } else if (!result.reply.isEmpty()) {
             // Part of a reply, or one that failed its checks: its bytes are shown, never its value.
-            qCDebug(lcLive) << Exchange::timeoutAtAddress << response;
-            ui->statusBar->showMessage(QString::fromUtf8(Exchange::timeoutAtAddress) + response);
+            qCDebug(lcLive) << Exchange::timeoutAtAddress << result.reply;
+            showPartialReply(result.reply);
         }
-        response.clear();
         Exchange::pace(*serial);
     }
     clearNoReplyText(*ui->statusBar);
 }
 
-void MainWindow::showLiveValue(int index, int v)
+// The status line for a reply that came only in part, or failed its checks.
+void MainWindow::showPartialReply(const QString &reply)
 {
+    ui->statusBar->showMessage(QString::fromUtf8(Exchange::timeoutAtAddress) + reply);
+}
+
+void MainWindow::showLiveValue(int index, const QString &reply)
+{
+    const int v = Exchange::registerValue(reply);
     switch (index) {
     case 0: {
         const int n = wholeNumber(10 * oneDecimal(adcScaled(v, range_vhod1)));
@@ -202,14 +214,14 @@ void MainWindow::showLiveValue(int index, int v)
             real_times->set_vhod2(wholeNumber(10 * oneDecimal(adcScaled(v, vhod2FullScale))));
             real_times->set_acp_vhod2(v);
         }
-        qCDebug(lcLive) << "response ====" << response;
+        qCDebug(lcLive) << "response ====" << reply;
         return;
     case 2: {
         const double percent = outputPowerPercent(v);
         const int n = wholeNumber(10 * oneDecimal(percent));
         real_times->set_mosch(n);
         real_times->set_acp_mosch(v);
-        qCDebug(lcLive) << "response ====" << response;
+        qCDebug(lcLive) << "response ====" << reply;
         qCDebug(lcLive) << "vivod_min === " << percent;
         qCDebug(lcLive) << "vivod_min_int === " << n;
         return;

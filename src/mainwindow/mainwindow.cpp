@@ -43,6 +43,40 @@ void makeFolderIfMissing(const QString &path)
         dir.mkdir(path);
 }
 
+// Centred on the primary screen, with the menu bar within reach.
+void placeOnScreen(QWidget &window, const ScreenGeometry &screen, const QSize &frameSize)
+{
+    if (!screen.geometry.isValid())
+        return;
+    const QPoint centred = centredPosition(screen, frameSize);
+    window.setGeometry(centred.x(), centred.y(), frameSize.width(), frameSize.height());
+    // A frame taller or wider than the screen would put the menu bar out of reach.
+    const QPoint reachable = insideAvailableArea(screen, centred);
+    if (reachable != centred)
+        window.move(reachable);
+}
+
+// The link's boxes: the baud-rate and parity lists, the ports, then the settings of the last run.
+void fillLinkBoxes(Ui_MainWindow &ui, const QStringList &baudRates)
+{
+    ui.cmb_baud->addItems(baudRates);
+    ui.cmb_parity->addItems(Exchange::parityTexts());
+
+    // Only ports of a USB or PCI device are offered: they are the ones with a vendor id.
+    const QList<SerialPortEntry> ports = availableSerialPorts();
+    for (const SerialPortEntry &port : ports) {
+        if (port.hasVendorIdentifier)
+            ui.cmb_com->addItem(port.portName);
+    }
+
+    // An index outside a list leaves its box without a current item; the spin boxes clamp.
+    const RestoredLink stored = restoredLinkSettings();
+    ui.cmb_baud->setCurrentIndex(stored.baudIndex);
+    ui.cmb_parity->setCurrentIndex(stored.parityIndex);
+    ui.spin_address_device->setValue(stored.deviceAddress);
+    ui.spin_tm->setValue(stored.timeout);
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -61,14 +95,7 @@ MainWindow::MainWindow(QWidget *parent)
     makeFolderIfMissing(logsFolderPath());
     makeFolderIfMissing(configFolderPath());
 
-    if (screen.geometry.isValid()) {
-        const QPoint centred = centredPosition(screen, frameSize);
-        setGeometry(centred.x(), centred.y(), frameSize.width(), frameSize.height());
-        // A frame taller or wider than the screen would put the menu bar out of reach.
-        const QPoint reachable = insideAvailableArea(screen, centred);
-        if (reachable != centred)
-            move(reachable);
-    }
+    placeOnScreen(*this, screen, frameSize);
 
     grp_vhod1 = makeButtonGroup(this, "grp_vhod1",
                                 {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3,
@@ -89,22 +116,7 @@ MainWindow::MainWindow(QWidget *parent)
     lst_addr_all = addressListAll();
 
     lst_baudrete = Exchange::baudRateTexts();
-    ui->cmb_baud->addItems(lst_baudrete);
-    ui->cmb_parity->addItems(Exchange::parityTexts());
-
-    // Only ports of a USB or PCI device are offered: they are the ones with a vendor id.
-    const QList<SerialPortEntry> ports = availableSerialPorts();
-    for (const SerialPortEntry &port : ports) {
-        if (port.hasVendorIdentifier)
-            ui->cmb_com->addItem(port.portName);
-    }
-
-    // An index outside a list leaves its box without a current item; the spin boxes clamp.
-    const RestoredLink stored = restoredLinkSettings();
-    ui->cmb_baud->setCurrentIndex(stored.baudIndex);
-    ui->cmb_parity->setCurrentIndex(stored.parityIndex);
-    ui->spin_address_device->setValue(stored.deviceAddress);
-    ui->spin_tm->setValue(stored.timeout);
+    fillLinkBoxes(*ui, lst_baudrete);
 
     timer_real_time = new QTimer(this);
     timer_real_time->setInterval(200);
@@ -114,6 +126,14 @@ MainWindow::MainWindow(QWidget *parent)
     timer_errors->setInterval(1000);
     timer_errors->start();
 
+    connectTimersAndWorker();
+
+    // Last, the worker moves to its thread.
+    obj_read_vrk.moveToThread(&thread_read_vrk);
+}
+
+void MainWindow::connectTimersAndWorker()
+{
     // Connections of the button groups, the timers and the worker, in this order:
     // grp_vhod1, grp_vhod2, grp_bouderate, grp_set_vrk, timer_real_time, timer_errors,
     // timer_rs_485, then the worker and its thread. A group reports only a click of the operator.
@@ -135,9 +155,6 @@ MainWindow::MainWindow(QWidget *parent)
     connect(&obj_read_vrk, &read_vrk::finished, &thread_read_vrk, &QThread::quit);
     connect(&obj_read_vrk, &read_vrk::send_mess, this, &MainWindow::reads_test);
     connect(&obj_read_vrk, &read_vrk::pix_img, this, &MainWindow::img_pix);
-
-    // Last, the worker moves to its thread.
-    obj_read_vrk.moveToThread(&thread_read_vrk);
 }
 
 MainWindow::~MainWindow()

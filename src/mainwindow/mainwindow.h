@@ -123,6 +123,16 @@ private:
     bool writeRegister(int index, int value, QStringList &unconfirmed);
 
     void showLinkOpen(); // the form's link-open state, as a successful connect leaves it
+    // Transfers: one register of read-all, the decoding of a function-03 reply (the fixed slot
+    // btn_reads_form_components decodes `response`), a reply that came only in part.
+    bool readRegister(int index);
+    void decodeReply(int index, const QString &reply);
+    void showPartialReply(const QString &reply);
+    // Write-all: the form's registers, then the link after a network change, then the outcome.
+    bool writeForm(const RegisterGroups &groups, QStringList &unconfirmed);
+    bool followNetworkChange(const QStringList &unconfirmed, bool bothChanged);
+    void reportWriteOutcome(const QStringList &unconfirmed, bool bothChanged);
+    void connectTimersAndWorker(); // the constructor's connections, in their order
     void closeLink(); // closes serial when it is open
     void dropLink();  // the link's port is gone: closes it and resets the form for a closed link
 
@@ -135,7 +145,7 @@ private:
     // The live display and the RS-485 power-control mode.
     QList<QWidget *> liveDisplayLockList() const; // in the order the live switch-on disables them
     void endLiveDisplay();                        // the live switch-off; the window stays as it is
-    void showLiveValue(int index, int value);     // one complete reply of the live poll
+    void showLiveValue(int index, const QString &reply); // one complete reply of the live poll
     void deleteLiveWindows();
     void endRs485Mode();                          // the RS-485 switch-off up to the stopped worker
     void stopWorker();                            // asks a pass to stop, waits for its thread

@@ -5,6 +5,7 @@
 
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
+#include "exchange/transaction.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/linkonform.h"
 #include "daylogs/readlog.h"
@@ -35,50 +36,53 @@ void MainWindow::on_btn_read_vrk_clicked()
     skip_vhod2 = 0;
 
     for (int i = 0; i < readAllCount; ++i) {
-        const QString address = lst_addr_all.value(i);
-        const QString request = Exchange::readRequestText(ui->spin_address_device->text(), address, &crc_hex);
-        log_send = readRequestLine(request, address);
-        ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + request);
-
-        Exchange::Result result = Exchange::exchange(
-            *serial, serialLine, request, ui->spin_tm->value(), Exchange::ReadReplyLength, false);
-        // A request that a busy line held back never went out: it gets no request line.
-        const bool sent = result.sent;
-        // Part of a reply, or one that failed its checks: it is never decoded, and the same
-        // register is waited for again without a new request, within the waits the exchange
-        // allows. The first of them is logged if the register ends without a reply, so that a
-        // register adds at most its request line and one more line to the log.
-        QString firstPartial;
-        while (result.outcome == Exchange::Outcome::Partial) {
-            if (firstPartial.isEmpty())
-                firstPartial = result.reply;
-            result = Exchange::collect(*serial, serialLine, request, ui->spin_tm->value(),
-                                       Exchange::ReadReplyLength, result);
-        }
-
-        if (result.outcome == Exchange::Outcome::Nothing) {
-            if (!firstPartial.isEmpty() && readLogWrites(i, skip_vhod1, skip_vhod2, skip_rs_485)) {
-                if (sent)
-                    writeLog(file, log_send);
-                writeLog(file, dayLogTimeoutLine(firstPartial));
-            }
-            QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
-                                     QMessageBox::Ok);
-            file->close();
+        if (!readRegister(i))
             return;
-        }
-
-        response = result.reply;
-        ui->statusBar->showMessage(QString::fromUtf8(texts::responsePrefix) + response);
-        btn_reads_form_components(i);
-        response.clear();
-        Exchange::pace(*serial);
     }
 
     file->close();
     ui->statusBar->showMessage(QStringLiteral("Загрузка зевершена"));
     ui->group_glav->setEnabled(true);
     linkReadAddress = ui->spin_address_device->text();
+}
+
+// One register of read-all, decoded onto the form; false (the read-all is over) when nothing came.
+bool MainWindow::readRegister(int index)
+{
+    const QString address = lst_addr_all.value(index);
+    Exchange::TransactionRequest request;
+    request.deviceAddress = ui->spin_address_device->text();
+    request.registerAddress = address;
+    request.firstWaitMs = ui->spin_tm->value();
+    // Part of a reply, or one that failed its checks: it is never decoded, and the same register
+    // is waited for again without a new request, within the waits the exchange allows. The first
+    // of them is logged if the register ends without a reply, so that a register adds at most its
+    // request line and one more line to the log.
+    request.collectAfterPartial = true;
+    request.pace = Exchange::PaceAfter::AnyReply;
+    const Exchange::Transaction t =
+        Exchange::transact(*serial, serialLine, request, [&](const QString &text, const QString &crc) {
+            crc_hex = crc;
+            log_send = readRequestLine(text, address);
+            ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + text);
+        });
+
+    if (t.result.outcome == Exchange::Outcome::Nothing) {
+        if (!t.firstPartial.isEmpty() && readLogWrites(index, skip_vhod1, skip_vhod2, skip_rs_485)) {
+            // A request that a busy line held back never went out: it gets no request line.
+            if (t.sent)
+                writeLog(file, log_send);
+            writeLog(file, dayLogTimeoutLine(t.firstPartial));
+        }
+        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
+                                 QMessageBox::Ok);
+        file->close();
+        return false;
+    }
+
+    ui->statusBar->showMessage(QString::fromUtf8(texts::responsePrefix) + t.result.reply);
+    decodeReply(index, t.result.reply);
+    return true;
 }
 
 void MainWindow::read()
@@ -103,10 +107,7 @@ void MainWindow::read()
                                                           lst_addr_all.value(reg_vhod1_min));
         const QByteArray reply = QByteArray::fromHex(response_complete.toLatin1());
         if (Exchange::isValidReadReply(Exchange::requestBytes(request), reply)) {
-            const QString pending = response;
-            response = response_complete;
-            btn_reads_form_components(reg_vhod1_min);
-            response = pending;
+            decodeReply(reg_vhod1_min, response_complete);
         }
     }
 }

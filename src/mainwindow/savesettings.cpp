@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
+#include "exchange/transaction.h"
 #include "exchange/registermap.h"
 #include "mainwindow/texts.h"
 
@@ -26,12 +27,23 @@ void MainWindow::on_btn_save_settings_clicked()
 
     serial->clear(QSerialPort::AllDirections);
 
-    const QString address = lst_addr_all.value(reg_command);
-    const QString first = Exchange::writeRequestText(ui->spin_address_device->text(), address,
-                                                     saveCommandFirstWord, &crc_hex);
-    qDebug() << crc_hex.mid(2, 2) << crc_hex.mid(0, 2) << first;
-    const Exchange::Result firstEcho = Exchange::exchange(
-        *serial, serialLine, first, ui->spin_tm->value(), Exchange::WriteReplyLength, false);
+    // Each word of the command as function 06 on 0100, the first wait the operator's time-out.
+    const auto sendWord = [&](quint16 word) {
+        Exchange::TransactionRequest request;
+        request.deviceAddress = ui->spin_address_device->text();
+        request.registerAddress = lst_addr_all.value(reg_command);
+        request.value = word;
+        request.firstWaitMs = ui->spin_tm->value();
+        request.pace = Exchange::PaceAfter::Never;
+        return Exchange::transact(*serial, serialLine, request,
+                                  [&](const QString &text, const QString &crc) {
+                                      crc_hex = crc;
+                                      qDebug() << crc_hex.mid(2, 2) << crc_hex.mid(0, 2) << text;
+                                  })
+            .result;
+    };
+
+    const Exchange::Result firstEcho = sendWord(saveCommandFirstWord);
     if (!firstEcho.isComplete()) {
         qDebug() << "Timeout";
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
@@ -40,20 +52,14 @@ void MainWindow::on_btn_save_settings_clicked()
         return;
     }
     qDebug() << firstEcho.reply;
-    response.clear();
     ui->statusBar->showMessage(QStringLiteral("Настройки сохранены"));
 
-    const QString second = Exchange::writeRequestText(ui->spin_address_device->text(), address,
-                                                      saveCommandSecondWord, &crc_hex);
-    qDebug() << crc_hex.mid(2, 2) << crc_hex.mid(0, 2) << second;
-    const Exchange::Result secondEcho = Exchange::exchange(
-        *serial, serialLine, second, ui->spin_tm->value(), Exchange::WriteReplyLength, false);
+    const Exchange::Result secondEcho = sendWord(saveCommandSecondWord);
     if (!secondEcho.isComplete()) {
         qDebug() << "Timeout";
         ui->statusBar->showMessage(QStringLiteral("TimeOut"));
         return;
     }
     qDebug() << secondEcho.reply;
-    response.clear();
     ui->statusBar->showMessage(QStringLiteral("Настройки сохранены"));
 }

@@ -8,11 +8,14 @@
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
 #include "exchange/trace.h"
+#include "exchange/transaction.h"
 #include "mainwindow/texts.h"
 
 #include <QDebug>
 #include <QSerialPort>
 #include <QStatusBar>
+
+#include <optional>
 
 namespace {
 
@@ -34,39 +37,36 @@ void MainWindow::problem_vhod_2_param_1()
     if (!serial->isOpen())
         return;
 
-    const QString address = ui->spin_address_device->text();
-
     // One step: send, collect, report a reply that came only in part (or failed its checks),
     // pause. The sequence goes on whatever the outcome.
-    const auto step = [&](const QString &request, int completeLength) {
-        qDebug() << "crc" << crc_hex.mid(2, 2) << crc_hex.left(2);
+    const auto step = [&](int index, std::optional<quint16> value) {
+        Exchange::TransactionRequest request;
+        request.deviceAddress = ui->spin_address_device->text();
+        request.registerAddress = lst_addr_all.value(index);
+        request.value = value;
+        request.firstWaitMs = firstWaitMs;
+        request.pace = Exchange::PaceAfter::Always;
         const Exchange::Result result =
-            Exchange::exchange(*serial, serialLine, request, firstWaitMs, completeLength, false);
-        response = result.reply;
-        if (!result.isComplete() && !response.isEmpty()) {
-            qDebug() << Exchange::timeoutAtAddress << response;
-            ui->statusBar->showMessage(QString::fromUtf8(Exchange::timeoutAtAddress) + response);
+            Exchange::transact(*serial, serialLine, request, [&](const QString &, const QString &crc) {
+                crc_hex = crc;
+                qDebug() << "crc" << crc_hex.mid(2, 2) << crc_hex.left(2);
+            }).result;
+        if (!result.isComplete() && !result.reply.isEmpty()) {
+            qDebug() << Exchange::timeoutAtAddress << result.reply;
+            showPartialReply(result.reply);
         }
-        response.clear();
-        Exchange::pace(*serial);
         return result;
     };
 
     response.clear();
     clearTwice(*serial);
-    step(Exchange::writeRequestText(address, lst_addr_all.value(reg_vhod2_type), 0, &crc_hex),
-         Exchange::WriteReplyLength);
+    step(reg_vhod2_type, 0);
 
-    response.clear();
     clearTwice(*serial);
-    const Exchange::Result maximum = step(
-        Exchange::readRequestText(address, lst_addr_all.value(reg_parametr_out_max), &crc_hex),
-        Exchange::ReadReplyLength);
+    const Exchange::Result maximum = step(reg_parametr_out_max, std::nullopt);
     if (maximum.isComplete())
         vhod2_used = Exchange::registerValue(maximum.reply);
 
-    response.clear();
     clearTwice(*serial);
-    step(Exchange::writeRequestText(address, lst_addr_all.value(reg_vhod2_type), 1, &crc_hex),
-         Exchange::WriteReplyLength);
+    step(reg_vhod2_type, 1);
 }

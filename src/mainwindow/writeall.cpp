@@ -6,6 +6,7 @@
 
 #include "exchange/exchange.h"
 #include "exchange/registermap.h"
+#include "exchange/transaction.h"
 #include "exchange/trace.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/formvalues.h"
@@ -63,7 +64,30 @@ void MainWindow::on_btn_write_vrk_clicked()
     serial->clear(QSerialPort::AllDirections);
 
     QStringList unconfirmed;
+    if (!writeForm(groups, unconfirmed))
+        return;
 
+    // Both changed at once: each flag passed over the other register, so neither went out, and the
+    // link stays as it is.
+    const bool bothChanged = id_ustr_changed == 1 && bouderate_changed == 1;
+    const bool networkChanged = followNetworkChange(unconfirmed, bothChanged);
+
+    file->close();
+    reportWriteOutcome(unconfirmed, bothChanged);
+
+    // After a change of the network settings the link is closed: a read-back could only fail.
+    if (networkChanged)
+        return;
+    on_btn_read_vrk_clicked();
+    // Decoding puts the device's own address and rate on the form without comparing the rate
+    // with the link's (and an address that did not change is compared with nothing): the groups
+    // they lock follow the read-back.
+    compareNetworkWithLink();
+}
+
+// The registers of the form in write order; false (the write-all is over) when one got no reply.
+bool MainWindow::writeForm(const RegisterGroups &groups, QStringList &unconfirmed)
+{
     for (const WriteStep &step : writeOrder()) {
         if (writeStepPassedOver(step))
             continue;
@@ -77,13 +101,16 @@ void MainWindow::on_btn_write_vrk_clicked()
             QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                      QString::fromUtf8(texts::noReply), QMessageBox::Ok);
             file->close();
-            return;
+            return false;
         }
     }
+    return true;
+}
 
-    // Both changed at once: each flag passed over the other register, so neither went out, and the
-    // link stays as it is.
-    const bool bothChanged = id_ustr_changed == 1 && bouderate_changed == 1;
+// Whether the write changed the device's address or baud rate: the link is then closed and the
+// form's link settings follow the device, stored for the next start.
+bool MainWindow::followNetworkChange(const QStringList &unconfirmed, bool bothChanged)
+{
     // The link follows the device only once the device has echoed the new address or baud rate.
     // A register whose flag is set alone is never passed over, so it was sent and is either
     // confirmed or among the unconfirmed.
@@ -112,8 +139,11 @@ void MainWindow::on_btn_write_vrk_clicked()
     }
     if (networkChanged)
         storeLinkSettings(storedLinkOnForm(*ui));
+    return networkChanged;
+}
 
-    file->close();
+void MainWindow::reportWriteOutcome(const QStringList &unconfirmed, bool bothChanged)
+{
     if (unconfirmed.isEmpty() && !bothChanged) {
         ui->statusBar->showMessage(QStringLiteral("Запись прошла успешно."));
     } else {
@@ -127,15 +157,6 @@ void MainWindow::on_btn_write_vrk_clicked()
                                          + unconfirmed.join(QStringLiteral(", ")),
                                      QMessageBox::Ok);
     }
-
-    // After a change of the network settings the link is closed: a read-back could only fail.
-    if (networkChanged)
-        return;
-    on_btn_read_vrk_clicked();
-    // Decoding puts the device's own address and rate on the form without comparing the rate
-    // with the link's (and an address that did not change is compared with nothing): the groups
-    // they lock follow the read-back.
-    compareNetworkWithLink();
 }
 
 // The output minimum above the maximum on the form: the device would hold a maximum below its
@@ -190,15 +211,21 @@ bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
         && registerInfo(index).kind != RegisterKind::CheckBox)
         qDebug() << "Пакет=======" << dataField << value;
 
-    const QString request = Exchange::writeRequestText(ui->spin_address_device->text(), address,
-                                                       quint16(value), &crc_hex);
-    ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + request);
-
-    const Exchange::Result result = Exchange::exchange(
-        *serial, serialLine, request, ui->spin_tm->value(), Exchange::WriteReplyLength, false);
+    Exchange::TransactionRequest request;
+    request.deviceAddress = ui->spin_address_device->text();
+    request.registerAddress = address;
+    request.value = quint16(value);
+    request.firstWaitMs = ui->spin_tm->value();
+    request.pace = Exchange::PaceAfter::AnyReply;
+    const Exchange::Transaction t =
+        Exchange::transact(*serial, serialLine, request, [&](const QString &text, const QString &crc) {
+            crc_hex = crc;
+            ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + text);
+        });
+    const Exchange::Result &result = t.result;
     // A request that a busy line held back never went out: it gets the time-out line alone.
     if (result.sent)
-        writeLog(file, writeRequestLineHead(request, address));
+        writeLog(file, writeRequestLineHead(t.request, address));
     if (result.outcome == Exchange::Outcome::Nothing)
         return false;
     if (result.isComplete()) {
@@ -210,7 +237,5 @@ bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
         writeLog(file, dayLogTimeoutLine(result.reply));
         unconfirmed << address;
     }
-    response.clear();
-    Exchange::pace(*serial);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "exchange/linksettings.h"
 #include "exchange/registermap.h"
 #include "exchange/trace.h"
+#include "exchange/transaction.h"
 
 #include <QDebug>
 #include <QLoggingCategory>
@@ -62,12 +63,24 @@ void read_vrk::endPass()
     emit finished();
 }
 
-// One request and its reply on the worker's port; the Reply text is kept only for a complete
-// reply that passed its checks. Anything else leaves a trace line and is discarded.
-Exchange::Outcome read_vrk::exchangeOnce(const QString &request, int completeLength)
+// One request and its reply on the worker's port (function 06 with a value, 03 without); the
+// Reply text is kept only for a complete reply that passed its checks. Anything else leaves a
+// trace line and is discarded. The caller paces.
+Exchange::Outcome read_vrk::exchangeOnce(const QString &addressText, const QString &registerAddress,
+                                         std::optional<quint16> value)
 {
+    Exchange::TransactionRequest request;
+    request.deviceAddress = addressText;
+    request.registerAddress = registerAddress;
+    request.value = value;
+    request.firstWaitMs = firstWaitMs;
+    request.clearBefore = true;
+    request.pace = Exchange::PaceAfter::Never;
     const Exchange::Result result =
-        Exchange::exchange(*serial, serialLine, request, firstWaitMs, completeLength, true);
+        Exchange::transact(*serial, serialLine, request, [&](const QString &, const QString &crc) {
+            crc_hex = crc;
+            qCDebug(lcWorker) << "crc" << crc_hex;
+        }).result;
     response = result.reply;
     qCDebug(lcWorker).noquote() << "first bytes of the reply" << ('"' + response + '"');
     if (result.isComplete())
@@ -140,33 +153,40 @@ void read_vrk::run()
         return;
     }
 
-    // The setpoint in tenths of a percent: 52.3 -> 523.
+    if (writeSetpoint(pass))
+        readLamps(pass);
+}
+
+// The setpoint in tenths of a percent: 52.3 -> 523. False when the pass has ended.
+bool read_vrk::writeSetpoint(const PassSettings &pass)
+{
     const int tenths =
         QString::number(pass.setpointText.toDouble() * 10, 'f', 0).toInt();
-    const QString write = Exchange::writeRequestText(pass.addressText, pass.setpointRegister,
-                                                     quint16(tenths), &crc_hex);
-    qCDebug(lcWorker) << "crc" << crc_hex;
     // A request that got not a byte ends the pass: against a device that has gone, the rest of
     // it would only wait out one wait after another and hold back the next setpoint. The next
     // pass begins again with the setpoint.
-    if (exchangeOnce(write, Exchange::WriteReplyLength) == Exchange::Outcome::Nothing) {
+    if (exchangeOnce(pass.addressText, pass.setpointRegister, quint16(tenths))
+        == Exchange::Outcome::Nothing) {
         qCDebug(lcWorker) << "no reply: the pass ends here";
         endPassWithoutPower();
-        return;
+        return false;
     }
     response.clear();
     Exchange::pace(*serial);
     serial->clear(QSerialPort::AllDirections);
+    return true;
+}
 
+// The output power and the lamps, reported one by one; then the pass ends.
+void read_vrk::readLamps(const PassSettings &pass)
+{
     bool powerRead = false;
     for (auto it = lst_addr_rs_485.cbegin(); it != lst_addr_rs_485.cend(); ++it) {
         if (stopRequested()) {
             endPass();
             return;
         }
-        const QString read = Exchange::readRequestText(pass.addressText, it.value(), &crc_hex);
-        qCDebug(lcWorker) << "crc" << crc_hex;
-        const Exchange::Outcome outcome = exchangeOnce(read, Exchange::ReadReplyLength);
+        const Exchange::Outcome outcome = exchangeOnce(pass.addressText, it.value(), std::nullopt);
         if (outcome == Exchange::Outcome::Complete) {
             report(it.key(), quint16(Exchange::registerValue(response)));
             powerRead = powerRead || it.key() == 0;

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QSerialPort;
 
 namespace Exchange {
@@ -85,7 +87,10 @@ private:
     bool stopRequested();
     void endPass();
     void endPassWithoutPower();
-    Exchange::Outcome exchangeOnce(const QString &request, int completeLength);
+    Exchange::Outcome exchangeOnce(const QString &addressText, const QString &registerAddress,
+                                   std::optional<quint16> value);
+    bool writeSetpoint(const PassSettings &pass);
+    void readLamps(const PassSettings &pass);
     void report(int index, quint16 value);
 
     bool m_running = false;
