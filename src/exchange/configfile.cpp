@@ -1,5 +1,6 @@
 #include "exchange/configfile.h"
 
+#include "exchange/inputtype.h"
 #include "exchange/registermap.h"
 
 #include <QBuffer>
@@ -21,9 +22,8 @@ QVector<ConfigLine> exportConfigLines(const QMap<int, QString> &addresses, const
     // The two input conditions come from the radios as they stand, not from the skip flags.
     // With no input-1 type checked input 1 counts as in use, and with no input-2 role checked
     // input 2 counts as used.
-    const bool vhod1Unused =
-        has(reg_vhod1_type) && (value(reg_vhod1_type) == 0 || value(reg_vhod1_type) == 5);
-    const bool vhod2Unused = has(reg_vhod2_type) && value(reg_vhod2_type) == 0;
+    const bool vhod1Unused = has(reg_vhod1_type) && leavesVhod1Out(value(reg_vhod1_type));
+    const bool vhod2Unused = has(reg_vhod2_type) && isVhod2Off(value(reg_vhod2_type));
 
     QVector<ConfigLine> lines;
     for (const WriteStep &step : writeOrder()) {

@@ -127,7 +127,6 @@ int encodeWhole(double value);                   // N: v to a whole number
 
 // Full scale of the ADC levels: 511 counts.
 constexpr int adcFullScale = 511;
-constexpr double vhod2FullScale = 5.0;
 
 // Register value to what the operator sees.
 double adcScaled(int counts, double fullScale); // an ADC level: counts * fullScale / 511

@@ -5,11 +5,11 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "exchange/inputtype.h"
 #include "exchange/registermap.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/formvalues.h"
 #include "daylogs/readlog.h"
-#include "mainwindow/texts.h"
 
 #include <QDebug>
 #include <QDoubleSpinBox>
@@ -37,7 +37,7 @@ void MainWindow::btn_reads_form_components(int ids)
     // The input configuration decides, before anything is logged, which registers are in use.
     noteInputType(ids, value, skip_vhod1, skip_vhod2, skip_rs_485);
     if (ids == reg_vhod1_type)
-        ui->chek_real_time_vrk->setEnabled(value != 0 && value != 5);
+        ui->chek_real_time_vrk->setEnabled(!leavesVhod1Out(value));
 
     if (readLogWrites(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
         writeLog(file, log_send);
@@ -60,16 +60,15 @@ void MainWindow::btn_reads_form_components(int ids)
 bool MainWindow::decodeDeviceState(int ids, int value)
 {
     const double d = value;
-    const QString volt = QString::fromUtf8(texts::volt);
 
     switch (ids) {
     case reg_vhod1_type:
-        if (value == 0) {
+        if (isVhod1Off(value)) {
             real_time_locked = 1;
             mosh_rs_485_ready = 0;
             ui->gr_box_485->setEnabled(false);
             ui->chek_mosh_rs_485->setEnabled(false);
-        } else if (value == 5) {
+        } else if (isRs485Setpoint(value)) {
             real_time_locked = 1;
             mosh_rs_485_ready = 1;
             ui->gr_box_485->setEnabled(true);
@@ -77,20 +76,17 @@ bool MainWindow::decodeDeviceState(int ids, int value)
         } else {
             real_time_locked = 0;
             ui->gr_box_485->setEnabled(false);
-            if (value == 1 || value == 2) {
-                range_vhod1 = value == 1 ? 5.0 : 10.0;
-                unit_vhod1 = volt;
-            } else if (value == 3 || value == 4) {
-                range_vhod1 = 20.0;
-                unit_vhod1 = QString::fromUtf8(texts::milliampere);
+            if (const AnalogueType *type = analogueType(value)) {
+                range_vhod1 = type->fullScale;
+                unit_vhod1 = QString::fromUtf8(type->unit);
             }
         }
         // The level boxes couple to their sliders exactly while their input is in use, as the
         // input-1 type rule keeps them; after a link reset they would otherwise stay mute.
-        if (value == 0 || value == 5) {
+        if (leavesVhod1Out(value)) {
             blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, true);
             blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
-        } else if (value >= 1 && value <= 4) {
+        } else if (isAnalogue(value)) {
             blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
         }
         return true;
@@ -113,10 +109,10 @@ bool MainWindow::decodeDeviceState(int ids, int value)
         if (skip_vhod1)
             return false;
         ui->rd_vhod2_1->setEnabled(true);
-        vhod2_used = value != 0 ? 1 : 0;
-        if (value == 0)
+        vhod2_used = !isVhod2Off(value) ? 1 : 0;
+        if (isVhod2Off(value))
             blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
-        else if (value == 1 || value == 2)
+        else if (vhod2HasRole(value))
             blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
         return true;
 

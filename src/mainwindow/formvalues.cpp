@@ -1,5 +1,6 @@
 #include "mainwindow/formvalues.h"
 
+#include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
 
@@ -97,17 +98,6 @@ double registerControlValue(int index, int value, double rangeVhod1)
         return value / 10.0;
     default:
         return value;
-    }
-}
-
-void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &skipRs485)
-{
-    if (index == reg_vhod1_type) {
-        if (value == 0 || value == 5)
-            skipVhod1 = 1;
-        skipRs485 = value == 5 ? 0 : 1;
-    } else if (index == reg_vhod2_type && value == 0) {
-        skipVhod2 = 1;
     }
 }
 

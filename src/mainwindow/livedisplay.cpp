@@ -6,6 +6,7 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
+#include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
 #include "mainwindow/formvalues.h"
@@ -60,9 +61,9 @@ void clearNoReplyText(QStatusBar &statusBar)
 QList<QWidget *> MainWindow::liveDisplayLockList() const
 {
     QList<QWidget *> controls;
-    for (int id = 0; id <= 5; ++id)
+    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
         controls << grp_vhod1->button(id);
-    for (int id = 0; id <= 2; ++id)
+    for (int id = 0; id <= lastVhod2Role; ++id)
         controls << grp_vhod2->button(id);
     controls << ui->gr_box_vhod1_min << ui->gr_box_vhod1_max << ui->gr_box_vhod2_min
              << ui->gr_box_vhod2_max << ui->chk_invers << ui->chk_invers_vhod2
@@ -109,9 +110,9 @@ void MainWindow::endLiveDisplay()
 
     ui->group_vhod_1->setEnabled(true);
     ui->btn_default_set->setEnabled(true);
-    for (int id = 0; id <= 5; ++id)
+    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
         grp_vhod1->button(id)->setEnabled(true);
-    for (int id = 0; id <= 2; ++id)
+    for (int id = 0; id <= lastVhod2Role; ++id)
         grp_vhod2->button(id)->setEnabled(true);
 
     if (skip_vhod1 == 1 && skip_rs_485 == 0)

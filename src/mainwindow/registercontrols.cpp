@@ -10,11 +10,10 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
 #include "mainwindow/formvalues.h"
-#include "mainwindow/levelmargin.h"
-#include "mainwindow/texts.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -106,7 +105,7 @@ void MainWindow::setRegisterControls(int index, int value, ControlSource source)
 {
     const RegisterInfo &info = registerInfo(index);
     const double shown = registerControlValue(index, value, range_vhod1);
-    const QString volt = QString::fromUtf8(texts::volt);
+    const QString volt = QString::fromUtf8(units::volt);
     const LevelControls vhod1{ui->spin_vhod1_min,   ui->spin_vhod1_max, ui->slider_vhod1_min,
                               ui->slider_vhod1_max, ui->lbl_min_vhod1,  ui->lbl_max_vhod1};
     const LevelControls vhod2{ui->spin_vhod2_min,   ui->spin_vhod2_max, ui->slider_vhod2_min,

@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
+#include "exchange/inputtype.h"
 #include "exchange/registermap.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/formvalues.h"
@@ -174,9 +175,9 @@ void MainWindow::noteWrittenInputType(int index, int value)
     if (index != reg_vhod1_type)
         return;
     // Live values need an analogue input 1, the RS-485 mode input 1 of type 5.
-    const bool analogue = value != 0 && value != 5;
+    const bool analogue = !leavesVhod1Out(value);
     mosh_rs_485_ready = 0;
-    ui->chek_mosh_rs_485->setEnabled(value == 5);
+    ui->chek_mosh_rs_485->setEnabled(isRs485Setpoint(value));
     real_time_locked = analogue ? 0 : 1;
     ui->chek_real_time_vrk->setEnabled(analogue);
 }
