@@ -8,21 +8,11 @@
 #include "exchange/inputtype.h"
 #include "exchange/registermap.h"
 #include "daylogs/daylog.h"
-#include "mainwindow/formvalues.h"
+#include "mainwindow/levelboxes.h"
 #include "daylogs/readlog.h"
 
 #include <QDebug>
 #include <QDoubleSpinBox>
-
-namespace {
-
-void blockLevelBoxes(QDoubleSpinBox *minBox, QDoubleSpinBox *maxBox, bool block)
-{
-    minBox->blockSignals(block);
-    maxBox->blockSignals(block);
-}
-
-} // namespace
 
 void MainWindow::btn_reads_form_components(int ids)
 {

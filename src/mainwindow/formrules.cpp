@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 #include "exchange/inputtype.h"
+#include "mainwindow/levelboxes.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -50,10 +51,8 @@ void MainWindow::checked_vhod1_clicked(int per)
         ui->slider_rs_485->setRange(0, 0);
         ui->spin_rs_485->setRange(0, 0);
 
-        ui->spin_vhod2_min->blockSignals(false);
-        ui->spin_vhod2_max->blockSignals(false);
-        ui->spin_vhod1_max->blockSignals(false);
-        ui->spin_vhod1_min->blockSignals(false);
+        blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
+        blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
 
         ui->gr_box_485->setEnabled(false);
         ui->chk_invers->setEnabled(true);
@@ -89,8 +88,7 @@ void MainWindow::checked_vhod1_clicked(int per)
     ui->gr_box_vhod1_max->setEnabled(false);
     ui->group_vhod_2->setEnabled(false);
 
-    ui->spin_vhod1_max->blockSignals(true);
-    ui->spin_vhod1_min->blockSignals(true);
+    blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, true);
     ui->slider_vhod1_max->setRange(0, 0);
     ui->spin_vhod1_max->setRange(0, 0);
     ui->spin_vhod1_min->setRange(0, 0);
@@ -123,8 +121,7 @@ void MainWindow::checked_vhod1_clicked(int per)
 // Input 2 has no levels: its boxes stop coupling and hold 0.
 void MainWindow::muteVhod2Levels()
 {
-    ui->spin_vhod2_min->blockSignals(true);
-    ui->spin_vhod2_max->blockSignals(true);
+    blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
     ui->slider_vhod2_min->setRange(0, 0);
     ui->slider_vhod2_max->setRange(0, 0);
     ui->spin_vhod2_min->setRange(0, 0);
@@ -134,8 +131,7 @@ void MainWindow::muteVhod2Levels()
 void MainWindow::checked_vhod2_clicked(int per)
 {
     if (!isVhod2Off(per)) {
-        ui->spin_vhod2_min->blockSignals(false);
-        ui->spin_vhod2_max->blockSignals(false);
+        blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
         vhod2_used = 1;
         ui->chk_invers_vhod2->setEnabled(true);
         ui->gr_box_vhod2_min->setEnabled(true);

@@ -9,7 +9,7 @@
 #include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
-#include "mainwindow/formvalues.h"
+#include "mainwindow/formlamps.h"
 #include "mainwindow/texts.h"
 #include "realtimes/realtimes.h"
 

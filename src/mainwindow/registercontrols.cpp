@@ -13,7 +13,8 @@
 #include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
-#include "mainwindow/formvalues.h"
+#include "mainwindow/formlamps.h"
+#include "mainwindow/registervalues.h"
 
 #include <QCheckBox>
 #include <QDebug>

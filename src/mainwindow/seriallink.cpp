@@ -7,7 +7,7 @@
 #include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/linksettings.h"
-#include "mainwindow/formvalues.h"
+#include "mainwindow/formlamps.h"
 #include "host/serialportsource.h"
 #include "mainwindow/texts.h"
 

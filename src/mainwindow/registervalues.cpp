@@ -1,14 +1,13 @@
-#include "mainwindow/formvalues.h"
+// Form helper: the register values of the settings form, both ways (registervalues.h).
+
+#include "mainwindow/registervalues.h"
 
 #include "exchange/inputtype.h"
-#include "exchange/lamps.h"
 #include "exchange/registermap.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QLabel>
-#include <QPixmap>
 
 namespace {
 
@@ -104,15 +103,4 @@ double registerControlValue(int index, int value, double rangeVhod1)
 double halfBurstPeriod(const QDoubleSpinBox &periody)
 {
     return oneDecimal(periody.value()) * 0.5;
-}
-
-void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture)
-{
-    if (auto *label = form.findChild<QLabel *>(lamp.lampName()))
-        label->setPixmap(QPixmap(picture));
-}
-
-void showLamp(QWidget &form, const LampInfo &lamp, bool lit)
-{
-    showLampPicture(form, lamp, lamp.picture(lit));
 }

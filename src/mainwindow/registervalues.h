@@ -1,13 +1,14 @@
-#ifndef FORMVALUES_H
-#define FORMVALUES_H
+#ifndef REGISTERVALUES_H
+#define REGISTERVALUES_H
+
+// Form helper: a writable register's value as the settings form gives it, and back, the value
+// that the form shows for it.
 
 #include <optional>
 
 class QButtonGroup;
 class QDoubleSpinBox;
-class QString;
 class QWidget;
-struct LampInfo;
 
 // The button groups that carry the radio registers, as the main window holds them.
 struct RegisterGroups
@@ -36,9 +37,4 @@ double registerControlValue(int index, int value, double rangeVhod1);
 // Half the burst period on the form (`periody`), the bound of the ramp.
 double halfBurstPeriod(const QDoubleSpinBox &periody);
 
-// Puts a picture on a lamp of the form (found by the objectName the register map gives it).
-void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture);
-// The lamp lit or not, with the picture of that state.
-void showLamp(QWidget &form, const LampInfo &lamp, bool lit);
-
-#endif // FORMVALUES_H
+#endif // REGISTERVALUES_H
