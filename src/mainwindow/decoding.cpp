@@ -7,6 +7,7 @@
 
 #include "exchange/inputtype.h"
 #include "exchange/registermap.h"
+#include "exchange/reply.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/levelboxes.h"
 #include "daylogs/readlog.h"
@@ -16,12 +17,15 @@
 
 void MainWindow::btn_reads_form_components(int ids)
 {
-    const QString digits = response.mid(6, 4);
-    qDebug() << "response_vrk=" << response << digits;
+    decodeReply(ids, response);
+}
 
-    bool ok = false;
-    const int v = int(digits.toUInt(&ok, 16));
-    const int value = ok ? v : 0;
+void MainWindow::decodeReply(int ids, const QString &reply)
+{
+    const QString digits = reply.mid(6, 4);
+    qDebug() << "response_vrk=" << reply << digits;
+
+    const int value = Exchange::registerValue(reply);
     const double d = value;
 
     // The input configuration decides, before anything is logged, which registers are in use.
@@ -29,10 +33,10 @@ void MainWindow::btn_reads_form_components(int ids)
     if (ids == reg_vhod1_type)
         ui->chek_real_time_vrk->setEnabled(!leavesVhod1Out(value));
 
-    if (readLogWrites(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
+    if (registerInReadLog(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
         writeLog(file, log_send);
-        writeLog(file, readReplyLineHead(response));
-        writeLog(file, readReplyLineValue(response, value));
+        writeLog(file, readReplyLineHead(reply));
+        writeLog(file, readReplyLineValue(reply, value));
     }
 
     qDebug() << "txt_response" << QString(QStringLiteral("0x") + digits) << "result_response_in_form" << d
@@ -45,49 +49,21 @@ void MainWindow::btn_reads_form_components(int ids)
         setRegisterControls(ids, value, ControlSource::Device);
 }
 
-// The state that a value read from the device gives the window, and whether the value's
-// controls show it (false for a register whose input is not in use).
+// The state that a value read from the device gives the window, and whether
+// setRegisterControls is still to put the value on its controls: false when this function has
+// shown it already (the measured values) or its input is not in use.
 bool MainWindow::decodeDeviceState(int ids, int value)
 {
-    const double d = value;
-
     switch (ids) {
     case reg_vhod1_type:
-        if (isVhod1Off(value)) {
-            real_time_locked = 1;
-            mosh_rs_485_ready = 0;
-            ui->gr_box_485->setEnabled(false);
-            ui->chek_mosh_rs_485->setEnabled(false);
-        } else if (isRs485Setpoint(value)) {
-            real_time_locked = 1;
-            mosh_rs_485_ready = 1;
-            ui->gr_box_485->setEnabled(true);
-            ui->chek_mosh_rs_485->setEnabled(true);
-        } else {
-            real_time_locked = 0;
-            ui->gr_box_485->setEnabled(false);
-            if (const AnalogueType *type = analogueType(value)) {
-                range_vhod1 = type->fullScale;
-                unit_vhod1 = QString::fromUtf8(type->unit);
-            }
-        }
-        // The level boxes couple to their sliders exactly while their input is in use, as the
-        // input-1 type rule keeps them; after a link reset they would otherwise stay mute.
-        if (leavesVhod1Out(value)) {
-            blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, true);
-            blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
-        } else if (isAnalogue(value)) {
-            blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
-        }
+        decodeVhod1Type(value);
         return true;
 
     case reg_vhod1_acp:
+    case reg_vhod2_acp:
         if (skip_vhod1)
             return false;
-        ui->line_tek_zn_acp_vhod1->setText(QString::number(d, 'g', 6));
-        ui->lbl_lcd_vhod1->setText(unit_vhod1);
-        ui->lcd_tek->setText(QString::number(adcScaled(value, range_vhod1), 'f', 1));
-        qDebug() << "LCD_TEK" << d;
+        showInputReading(ids, value);
         return false;
 
     case reg_vhod1_min:
@@ -105,18 +81,6 @@ bool MainWindow::decodeDeviceState(int ids, int value)
         else if (vhod2HasRole(value))
             blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
         return true;
-
-    case reg_vhod2_acp:
-        if (skip_vhod1)
-            return false;
-        if (skip_vhod2) {
-            ui->lcd_tek_vhod2->setText(QStringLiteral("0.0"));
-            ui->line_tek_zn_acp_vhod2->setText(QStringLiteral("0"));
-        } else {
-            ui->line_tek_zn_acp_vhod2->setText(QString::number(d, 'g', 6));
-            ui->lcd_tek_vhod2->setText(QString::number(adcScaled(value, vhod2FullScale), 'f', 1));
-        }
-        return false;
 
     case reg_vhod2_min:
         return !skip_vhod1 && !ui->rd_vhod2_1->isChecked();
@@ -142,5 +106,56 @@ bool MainWindow::decodeDeviceState(int ids, int value)
 
     default:
         return true;
+    }
+}
+
+// Input 1's type read from the device: whether live values may start, the RS-485 box and
+// switch, the unit and full scale of an analogue type, and the level boxes' coupling.
+void MainWindow::decodeVhod1Type(int value)
+{
+    if (isVhod1Off(value)) {
+        real_time_locked = 1;
+        mosh_rs_485_ready = 0;
+        ui->gr_box_485->setEnabled(false);
+        ui->chek_mosh_rs_485->setEnabled(false);
+    } else if (isRs485Setpoint(value)) {
+        real_time_locked = 1;
+        mosh_rs_485_ready = 1;
+        ui->gr_box_485->setEnabled(true);
+        ui->chek_mosh_rs_485->setEnabled(true);
+    } else {
+        real_time_locked = 0;
+        ui->gr_box_485->setEnabled(false);
+        if (const AnalogueType *type = analogueType(value)) {
+            range_vhod1 = type->fullScale;
+            unit_vhod1 = QString::fromUtf8(type->unit);
+        }
+    }
+    // The level boxes couple to their sliders exactly while their input is in use, as the
+    // input-1 type rule keeps them; after a link reset they would otherwise stay mute.
+    if (leavesVhod1Out(value)) {
+        blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, true);
+        blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
+    } else if (isAnalogue(value)) {
+        blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
+    }
+}
+
+// A present ADC reading of input 1 (0011) or input 2 (0021), in counts and in its unit; input 2
+// shows zero while it is off.
+void MainWindow::showInputReading(int index, int value)
+{
+    const double d = value;
+    if (index == reg_vhod1_acp) {
+        ui->line_tek_zn_acp_vhod1->setText(QString::number(d, 'g', 6));
+        ui->lbl_lcd_vhod1->setText(unit_vhod1);
+        ui->lcd_tek->setText(QString::number(adcScaled(value, range_vhod1), 'f', 1));
+        qDebug() << "LCD_TEK" << d;
+    } else if (skip_vhod2) {
+        ui->lcd_tek_vhod2->setText(QStringLiteral("0.0"));
+        ui->line_tek_zn_acp_vhod2->setText(QStringLiteral("0"));
+    } else {
+        ui->line_tek_zn_acp_vhod2->setText(QString::number(d, 'g', 6));
+        ui->lcd_tek_vhod2->setText(QString::number(adcScaled(value, vhod2FullScale), 'f', 1));
     }
 }

@@ -41,43 +41,8 @@ constexpr double kOutputLimitTop = 100.0;
 
 void MainWindow::checked_vhod1_clicked(int per)
 {
-    if (const AnalogueType *type = analogueType(per)) {
-        const Vhod1Levels &levels = vhod1Levels(per);
-        if (real_time_locked == 0)
-            ui->chek_real_time_vrk->setEnabled(true);
-
-        vivod_min = 0;
-        vivod_max = 0;
-        ui->slider_rs_485->setRange(0, 0);
-        ui->spin_rs_485->setRange(0, 0);
-
-        blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
-        blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
-
-        ui->gr_box_485->setEnabled(false);
-        ui->chk_invers->setEnabled(true);
-        ui->gr_box_vhod1_min->setEnabled(true);
-        ui->gr_box_vhod1_max->setEnabled(true);
-        ui->group_vhod_2->setEnabled(true);
-
-        if (!ui->rd_vhod2_2->isChecked() && !ui->rd_vhod2_3->isChecked())
-            ui->rd_vhod2_1->setChecked(true);
-        ui->rd_vhod2_1->setEnabled(true);
-
-        // Each value runs the box's coupling slot, which bounds the partner box; the ranges set
-        // after a value are the ones that stay.
-        unit_vhod1 = QString::fromUtf8(type->unit);
-        ui->lbl_min_vhod1->setText(unit_vhod1);
-        ui->lbl_max_vhod1->setText(unit_vhod1);
-        range_vhod1 = type->fullScale;
-
-        ui->spin_vhod1_min->setRange(0, levels.minTop);
-        ui->slider_vhod1_min->setRange(0, qRound(levels.minTop * 10));
-        ui->spin_vhod1_min->setValue(levels.minValue);
-
-        ui->spin_vhod1_max->setRange(levels.maxBottom, type->fullScale);
-        ui->slider_vhod1_max->setRange(qRound(levels.maxBottom * 10), qRound(type->fullScale * 10));
-        ui->spin_vhod1_max->setValue(levels.maxValue);
+    if (analogueType(per)) {
+        applyAnalogueVhod1(per);
         return;
     }
 
@@ -116,6 +81,50 @@ void MainWindow::checked_vhod1_clicked(int per)
         vivod_max = ui->slider_rs_485->maximum();
         ui->chek_mosh_rs_485->setEnabled(mosh_rs_485_ready == 1);
     }
+}
+
+// An analogue input 1: its unit and full scale, the level boxes at their start values, and
+// input 2 in use.
+void MainWindow::applyAnalogueVhod1(int per)
+{
+    const AnalogueType *type = analogueType(per);
+    const Vhod1Levels &levels = vhod1Levels(per);
+
+    if (real_time_locked == 0)
+        ui->chek_real_time_vrk->setEnabled(true);
+
+    vivod_min = 0;
+    vivod_max = 0;
+    ui->slider_rs_485->setRange(0, 0);
+    ui->spin_rs_485->setRange(0, 0);
+
+    blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
+    blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
+
+    ui->gr_box_485->setEnabled(false);
+    ui->chk_invers->setEnabled(true);
+    ui->gr_box_vhod1_min->setEnabled(true);
+    ui->gr_box_vhod1_max->setEnabled(true);
+    ui->group_vhod_2->setEnabled(true);
+
+    if (!ui->rd_vhod2_2->isChecked() && !ui->rd_vhod2_3->isChecked())
+        ui->rd_vhod2_1->setChecked(true);
+    ui->rd_vhod2_1->setEnabled(true);
+
+    // Each value runs the box's coupling slot, which bounds the partner box; the ranges set
+    // after a value are the ones that stay.
+    unit_vhod1 = QString::fromUtf8(type->unit);
+    ui->lbl_min_vhod1->setText(unit_vhod1);
+    ui->lbl_max_vhod1->setText(unit_vhod1);
+    range_vhod1 = type->fullScale;
+
+    ui->spin_vhod1_min->setRange(0, levels.minTop);
+    ui->slider_vhod1_min->setRange(0, qRound(levels.minTop * 10));
+    ui->spin_vhod1_min->setValue(levels.minValue);
+
+    ui->spin_vhod1_max->setRange(levels.maxBottom, type->fullScale);
+    ui->slider_vhod1_max->setRange(qRound(levels.maxBottom * 10), qRound(type->fullScale * 10));
+    ui->spin_vhod1_max->setValue(levels.maxValue);
 }
 
 // Input 2 has no levels: its boxes stop coupling and hold 0.

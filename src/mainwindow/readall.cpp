@@ -57,7 +57,7 @@ void MainWindow::on_btn_read_vrk_clicked()
         }
 
         if (result.outcome == Exchange::Outcome::Nothing) {
-            if (!firstPartial.isEmpty() && readLogWrites(i, skip_vhod1, skip_vhod2, skip_rs_485)) {
+            if (!firstPartial.isEmpty() && registerInReadLog(i, skip_vhod1, skip_vhod2, skip_rs_485)) {
                 if (sent)
                     writeLog(file, log_send);
                 writeLog(file, dayLogTimeoutLine(firstPartial));
