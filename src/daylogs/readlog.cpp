@@ -21,7 +21,7 @@ QString readReplyLineValue(const QString &reply, int value)
            + QString::number(double(value), 'g', 6) + QStringLiteral(")\n\n");
 }
 
-bool readLogWrites(int index, bool skipVhod1, bool skipVhod2, bool skipRs485)
+bool registerInReadLog(int index, bool skipVhod1, bool skipVhod2, bool skipRs485)
 {
     if (index == reg_vhod1_type)
         return true;

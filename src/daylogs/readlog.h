@@ -25,6 +25,6 @@ QString readReplyLineValue(const QString &reply, int value);
 // Whether read-all logs the register at `index`, by the input flags as they stand after the
 // register's own flags were taken from its value: the registers of an input that is off or has
 // no role are left out, and so is the setpoint while it is not in use.
-bool readLogWrites(int index, bool skipVhod1, bool skipVhod2, bool skipRs485);
+bool registerInReadLog(int index, bool skipVhod1, bool skipVhod2, bool skipRs485);
 
 #endif // READLOG_H

@@ -1,5 +1,6 @@
 #include "exchange/configfile.h"
 
+#include "exchange/inputtype.h"
 #include "exchange/registermap.h"
 
 #include <QBuffer>
@@ -21,33 +22,17 @@ QVector<ConfigLine> exportConfigLines(const QMap<int, QString> &addresses, const
     // The two input conditions come from the radios as they stand, not from the skip flags.
     // With no input-1 type checked input 1 counts as in use, and with no input-2 role checked
     // input 2 counts as used.
-    const bool vhod1Unused =
-        has(reg_vhod1_type) && (value(reg_vhod1_type) == 0 || value(reg_vhod1_type) == 5);
-    const bool vhod2Unused = has(reg_vhod2_type) && value(reg_vhod2_type) == 0;
+    PassOverFlags flags;
+    flags.vhod1Unused = has(reg_vhod1_type) && leavesVhod1Out(value(reg_vhod1_type));
+    flags.vhod2Unused = has(reg_vhod2_type) && isVhod2Off(value(reg_vhod2_type));
+    flags.vhod2Used = false; // the output limits are written whatever input 2 does
+    flags.rs485Unused = state.skipRs485;
+    flags.baudRateChanged = state.bouderateChanged;
+    flags.addressChanged = state.idUstrChanged;
 
     QVector<ConfigLine> lines;
     for (const WriteStep &step : writeOrder()) {
-        bool leftOut = !has(step.index);
-        switch (step.skip) {
-        case WriteSkip::Never:
-        case WriteSkip::Vhod2Used: // the output limits are written whatever input 2 does
-            break;
-        case WriteSkip::Vhod1Unused:
-            leftOut = leftOut || vhod1Unused;
-            break;
-        case WriteSkip::Vhod1OrVhod2Unused:
-            leftOut = leftOut || vhod1Unused || vhod2Unused;
-            break;
-        case WriteSkip::Rs485Unused:
-            leftOut = leftOut || state.skipRs485;
-            break;
-        case WriteSkip::BaudRateChanged:
-            leftOut = leftOut || state.bouderateChanged;
-            break;
-        case WriteSkip::AddressChanged:
-            leftOut = leftOut || state.idUstrChanged;
-            break;
-        }
+        const bool leftOut = !has(step.index) || passedOver(step.skip, flags);
         if (!leftOut)
             lines.append({addresses.value(step.index), value(step.index)});
     }

@@ -5,42 +5,42 @@ namespace {
 using K = RegisterKind;
 using G = RegisterGroup;
 
-// index, address, name, kind, group, control, slider, buttons, import test, import min, import max
+// index, address, kind, group, control, slider, buttons, import test, import min, import max
 const RegisterInfo registers[registerCount] = {
-    {reg_vhod1_type, "0010", "reg_vhod1_type", K::ButtonId, G::Vhod1, "grp_vhod1", "", 6, true, 0, 5},
-    {reg_vhod1_acp, "0011", "reg_vhod1_acp", K::MeasuredAdc, G::None, "line_tek_zn_acp_vhod1", "", 0, false, 0, 0},
-    {reg_vhod1_min, "0012", "reg_vhod1_min", K::LevelVhod1, G::None, "spin_vhod1_min", "slider_vhod1_min", 0, false, 0, 0},
-    {reg_vhod1_max, "0013", "reg_vhod1_max", K::LevelVhod1, G::None, "spin_vhod1_max", "slider_vhod1_max", 0, false, 0, 0},
-    {reg_vhod1_invers, "0014", "reg_vhod1_invers", K::CheckBox, G::None, "chk_invers", "", 0, false, 0, 0},
-    {reg_vhod2_type, "0020", "reg_vhod2_type", K::ButtonId, G::Vhod2, "grp_vhod2", "", 3, false, 0, 0},
-    {reg_vhod2_acp, "0021", "reg_vhod2_acp", K::MeasuredAdc, G::None, "line_tek_zn_acp_vhod2", "", 0, false, 0, 0},
-    {reg_vhod2_min, "0022", "reg_vhod2_min", K::LevelVhod2, G::None, "spin_vhod2_min", "slider_vhod2_min", 0, false, 0, 0},
-    {reg_vhod2_max, "0023", "reg_vhod2_max", K::LevelVhod2, G::None, "spin_vhod2_max", "slider_vhod2_max", 0, false, 0, 0},
-    {reg_vhod2_invers, "0024", "reg_vhod2_invers", K::CheckBox, G::None, "chk_invers_vhod2", "", 0, false, 0, 0},
-    {reg_set_vrk, "0030", "reg_set_vrk", K::ButtonId, G::SetVrk, "grp_set_vrk", "", 5, true, 0, 4},
-    {reg_set_vrk_lin, "0040", "reg_set_vrk_lin", K::ButtonId, G::SetVrkLin, "grp_set_vrk_lin", "", 3, true, 0, 2},
-    {reg_set_vrk_nar, "0041", "reg_set_vrk_nar", K::Tenths, G::None, "spin_set_vrk_nar", "slider_set_vrk_nar", 0, true, 0, 300},
-    {reg_set_vrk_spad, "0042", "reg_set_vrk_spad", K::Tenths, G::None, "spin_set_vrk_spad", "slider_set_vrk_spad", 0, true, 0, 300},
-    {reg_set_vrk_periody, "0050", "reg_set_vrk_periody", K::Whole, G::None, "spin_set_vrk_periody", "slider_set_vrk_periody", 0, true, 25, 999},
+    {reg_vhod1_type, "0010", K::ButtonId, G::Vhod1, "grp_vhod1", "", 6, true, 0, 5},
+    {reg_vhod1_acp, "0011", K::MeasuredAdc, G::None, "line_tek_zn_acp_vhod1", "", 0, false, 0, 0},
+    {reg_vhod1_min, "0012", K::LevelVhod1, G::None, "spin_vhod1_min", "slider_vhod1_min", 0, false, 0, 0},
+    {reg_vhod1_max, "0013", K::LevelVhod1, G::None, "spin_vhod1_max", "slider_vhod1_max", 0, false, 0, 0},
+    {reg_vhod1_invers, "0014", K::CheckBox, G::None, "chk_invers", "", 0, false, 0, 0},
+    {reg_vhod2_type, "0020", K::ButtonId, G::Vhod2, "grp_vhod2", "", 3, false, 0, 0},
+    {reg_vhod2_acp, "0021", K::MeasuredAdc, G::None, "line_tek_zn_acp_vhod2", "", 0, false, 0, 0},
+    {reg_vhod2_min, "0022", K::LevelVhod2, G::None, "spin_vhod2_min", "slider_vhod2_min", 0, false, 0, 0},
+    {reg_vhod2_max, "0023", K::LevelVhod2, G::None, "spin_vhod2_max", "slider_vhod2_max", 0, false, 0, 0},
+    {reg_vhod2_invers, "0024", K::CheckBox, G::None, "chk_invers_vhod2", "", 0, false, 0, 0},
+    {reg_set_vrk, "0030", K::ButtonId, G::SetVrk, "grp_set_vrk", "", 5, true, 0, 4},
+    {reg_set_vrk_lin, "0040", K::ButtonId, G::SetVrkLin, "grp_set_vrk_lin", "", 3, true, 0, 2},
+    {reg_set_vrk_nar, "0041", K::Tenths, G::None, "spin_set_vrk_nar", "slider_set_vrk_nar", 0, true, 0, 300},
+    {reg_set_vrk_spad, "0042", K::Tenths, G::None, "spin_set_vrk_spad", "slider_set_vrk_spad", 0, true, 0, 300},
+    {reg_set_vrk_periody, "0050", K::Whole, G::None, "spin_set_vrk_periody", "slider_set_vrk_periody", 0, true, 25, 999},
     // The ramp is judged against half the burst period on the form, not against fixed bounds.
-    {reg_set_vrk_razgon, "0051", "reg_set_vrk_razgon", K::Whole, G::None, "spin_set_vrk_razgon", "slider_set_vrk_razgon", 0, false, 0, 0},
-    {reg_set_vrk_perehod, "0052", "reg_set_vrk_perehod", K::Whole, G::None, "spin_set_vrk_perehod", "slider_set_vrk_perhod", 0, true, 1, 999},
-    {reg_set_vrk_kommut, "0053", "reg_set_vrk_kommut", K::Whole, G::None, "spin_set_vrk_kommut", "slider_set_vrk_kommut", 0, true, 0, 90},
-    {reg_rs_485, "0060", "reg_rs_485", K::Tenths, G::None, "spin_rs_485", "slider_rs_485", 0, true, 0, 1000},
-    {reg_parametr_out, "0061", "reg_parametr_out", K::MeasuredPower, G::None, "lcd_tek_parametr_out", "", 0, false, 0, 0},
-    {reg_parametr_out_min, "0062", "reg_parametr_out_min", K::Tenths, G::None, "spin_parametr_out_min", "slider_parametr_out_min", 0, true, 0, 1000},
-    {reg_parametr_out_max, "0063", "reg_parametr_out_max", K::Tenths, G::None, "spin_parametr_out_max", "slider_parametr_out_max", 0, true, 0, 1000},
-    {reg_rele, "0070", "reg_rele", K::ButtonId, G::Rele, "grp_rele", "", 3, true, 0, 2},
-    {reg_id_ustr, "0080", "reg_id_ustr", K::Whole, G::None, "spin_set_id_ustr", "slider_set_id_ustr", 0, true, 0, 127},
-    {reg_bouderate, "0081", "reg_bouderate", K::ButtonId, G::Bouderate, "grp_bouderate", "", 4, true, 0, 3},
-    {reg_errors_any, "0100", "reg_errors_any", K::ErrorLamp, G::None, "lbl_errors_any", "", 0, false, 0, 0},
-    {reg_errors_chastot, "0101", "reg_errors_chastot", K::ErrorLamp, G::None, "lbl_errors_chastot", "", 0, false, 0, 0},
-    {reg_errors_otsut_signal, "0102", "reg_errors_otsut_signal", K::ErrorLamp, G::None, "lbl_errors_otsut_signal", "", 0, false, 0, 0},
-    {reg_errors_peregrev, "0103", "reg_errors_peregrev", K::ErrorLamp, G::None, "lbl_errors_peregrev", "", 0, false, 0, 0},
-    {reg_errors_nizkoe_napryz, "0104", "reg_errors_nizkoe_napryz", K::ErrorLamp, G::None, "lbl_errors_nizkoe_napryz", "", 0, false, 0, 0},
-    {reg_errors_1_vhod_zamknut, "0110", "reg_errors_1_vhod_zamknut", K::StateLamp, G::None, "lbl_errors_1_vhod_zamknut", "", 0, false, 0, 0},
-    {reg_errors_1_rele_on, "0111", "reg_errors_1_rele_on", K::StateLamp, G::None, "lbl_errors_1_rele_on", "", 0, false, 0, 0},
-    {reg_command, "0200", "reg_command", K::Command, G::None, "", "", 0, false, 0, 0},
+    {reg_set_vrk_razgon, "0051", K::Whole, G::None, "spin_set_vrk_razgon", "slider_set_vrk_razgon", 0, false, 0, 0},
+    {reg_set_vrk_perehod, "0052", K::Whole, G::None, "spin_set_vrk_perehod", "slider_set_vrk_perhod", 0, true, 1, 999},
+    {reg_set_vrk_kommut, "0053", K::Whole, G::None, "spin_set_vrk_kommut", "slider_set_vrk_kommut", 0, true, 0, 90},
+    {reg_rs_485, "0060", K::Tenths, G::None, "spin_rs_485", "slider_rs_485", 0, true, 0, 1000},
+    {reg_parametr_out, "0061", K::MeasuredPower, G::None, "lcd_tek_parametr_out", "", 0, false, 0, 0},
+    {reg_parametr_out_min, "0062", K::Tenths, G::None, "spin_parametr_out_min", "slider_parametr_out_min", 0, true, 0, 1000},
+    {reg_parametr_out_max, "0063", K::Tenths, G::None, "spin_parametr_out_max", "slider_parametr_out_max", 0, true, 0, 1000},
+    {reg_rele, "0070", K::ButtonId, G::Rele, "grp_rele", "", 3, true, 0, 2},
+    {reg_id_ustr, "0080", K::Whole, G::None, "spin_set_id_ustr", "slider_set_id_ustr", 0, true, 0, 127},
+    {reg_bouderate, "0081", K::ButtonId, G::Bouderate, "grp_bouderate", "", 4, true, 0, 3},
+    {reg_errors_any, "0100", K::ErrorLamp, G::None, "lbl_errors_any", "", 0, false, 0, 0},
+    {reg_errors_chastot, "0101", K::ErrorLamp, G::None, "lbl_errors_chastot", "", 0, false, 0, 0},
+    {reg_errors_otsut_signal, "0102", K::ErrorLamp, G::None, "lbl_errors_otsut_signal", "", 0, false, 0, 0},
+    {reg_errors_peregrev, "0103", K::ErrorLamp, G::None, "lbl_errors_peregrev", "", 0, false, 0, 0},
+    {reg_errors_nizkoe_napryz, "0104", K::ErrorLamp, G::None, "lbl_errors_nizkoe_napryz", "", 0, false, 0, 0},
+    {reg_errors_1_vhod_zamknut, "0110", K::StateLamp, G::None, "lbl_errors_1_vhod_zamknut", "", 0, false, 0, 0},
+    {reg_errors_1_rele_on, "0111", K::StateLamp, G::None, "lbl_errors_1_rele_on", "", 0, false, 0, 0},
+    {reg_command, "0200", K::Command, G::None, "", "", 0, false, 0, 0},
 };
 
 // The live poll and the RS-485 worker read the measured values and the flags.
@@ -63,19 +63,6 @@ QMap<int, QString> addressList(const int (&indexes)[N])
 }
 
 } // namespace
-
-bool RegisterInfo::isReadOnly() const
-{
-    switch (kind) {
-    case RegisterKind::MeasuredAdc:
-    case RegisterKind::MeasuredPower:
-    case RegisterKind::ErrorLamp:
-    case RegisterKind::StateLamp:
-        return true;
-    default:
-        return false;
-    }
-}
 
 const RegisterInfo &registerInfo(int index)
 {
@@ -138,6 +125,27 @@ const QVector<WriteStep> &writeOrder()
         {reg_bouderate, WriteSkip::AddressChanged},
     };
     return order;
+}
+
+bool passedOver(WriteSkip skip, const PassOverFlags &flags)
+{
+    switch (skip) {
+    case WriteSkip::Never:
+        return false;
+    case WriteSkip::Vhod1Unused:
+        return flags.vhod1Unused;
+    case WriteSkip::Vhod1OrVhod2Unused:
+        return flags.vhod1Unused || flags.vhod2Unused;
+    case WriteSkip::Vhod2Used:
+        return flags.vhod2Used;
+    case WriteSkip::Rs485Unused:
+        return flags.rs485Unused;
+    case WriteSkip::BaudRateChanged:
+        return flags.baudRateChanged;
+    case WriteSkip::AddressChanged:
+        return flags.addressChanged;
+    }
+    return false;
 }
 
 double oneDecimal(double x)

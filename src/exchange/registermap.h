@@ -75,7 +75,6 @@ struct RegisterInfo
 {
     int index;
     const char *address;  // 4 hex digits, as requests, logs and configuration files carry it
-    const char *name;     // reg_*
     RegisterKind kind;
     RegisterGroup group;
     const char *control;  // objectName of the control (or button group member) that shows it
@@ -86,7 +85,6 @@ struct RegisterInfo
     int importMax;
 
     QString addressText() const { return QString::fromLatin1(address); }
-    bool isReadOnly() const;
 };
 
 const RegisterInfo &registerInfo(int index);     // index 0 .. registerCount-1
@@ -117,6 +115,20 @@ struct WriteStep
 
 const QVector<WriteStep> &writeOrder(); // the 22 written registers
 
+// The conditions that a WriteSkip names, as they stand for one pass.
+struct PassOverFlags
+{
+    bool vhod1Unused = false;
+    bool vhod2Unused = false;
+    bool vhod2Used = false;
+    bool rs485Unused = false;
+    bool baudRateChanged = false;
+    bool addressChanged = false;
+};
+
+// Whether the pass leaves a register of this condition out.
+bool passedOver(WriteSkip skip, const PassOverFlags &flags);
+
 // Form value to register value. One-decimal and whole-number readings are those of
 // QString::number(x, 'f', n) read back, so that they round exactly as the texts the operator sees.
 double oneDecimal(double x);
@@ -127,7 +139,6 @@ int encodeWhole(double value);                   // N: v to a whole number
 
 // Full scale of the ADC levels: 511 counts.
 constexpr int adcFullScale = 511;
-constexpr double vhod2FullScale = 5.0;
 
 // Register value to what the operator sees.
 double adcScaled(int counts, double fullScale); // an ADC level: counts * fullScale / 511

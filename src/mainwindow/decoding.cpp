@@ -5,50 +5,38 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "exchange/inputtype.h"
 #include "exchange/registermap.h"
+#include "exchange/reply.h"
 #include "daylogs/daylog.h"
-#include "mainwindow/formvalues.h"
+#include "mainwindow/levelboxes.h"
 #include "daylogs/readlog.h"
-#include "mainwindow/texts.h"
 
 #include <QDebug>
 #include <QDoubleSpinBox>
-
-namespace {
-
-void blockLevelBoxes(QDoubleSpinBox *minBox, QDoubleSpinBox *maxBox, bool block)
-{
-    minBox->blockSignals(block);
-    maxBox->blockSignals(block);
-}
-
-} // namespace
 
 void MainWindow::btn_reads_form_components(int ids)
 {
     decodeReply(ids, response);
 }
 
-// `response` here is the reply to decode, whichever text holds it.
-void MainWindow::decodeReply(int ids, const QString &response)
+void MainWindow::decodeReply(int ids, const QString &reply)
 {
-    const QString digits = response.mid(6, 4);
-    qDebug() << "response_vrk=" << response << digits;
+    const QString digits = reply.mid(6, 4);
+    qDebug() << "response_vrk=" << reply << digits;
 
-    bool ok = false;
-    const int v = int(digits.toUInt(&ok, 16));
-    const int value = ok ? v : 0;
+    const int value = Exchange::registerValue(reply);
     const double d = value;
 
     // The input configuration decides, before anything is logged, which registers are in use.
     noteInputType(ids, value, skip_vhod1, skip_vhod2, skip_rs_485);
     if (ids == reg_vhod1_type)
-        ui->chek_real_time_vrk->setEnabled(value != 0 && value != 5);
+        ui->chek_real_time_vrk->setEnabled(!leavesVhod1Out(value));
 
-    if (readLogWrites(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
+    if (registerInReadLog(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
         writeLog(file, log_send);
-        writeLog(file, readReplyLineHead(response));
-        writeLog(file, readReplyLineValue(response, value));
+        writeLog(file, readReplyLineHead(reply));
+        writeLog(file, readReplyLineValue(reply, value));
     }
 
     qDebug() << "txt_response" << QString(QStringLiteral("0x") + digits) << "result_response_in_form" << d
@@ -61,53 +49,21 @@ void MainWindow::decodeReply(int ids, const QString &response)
         setRegisterControls(ids, value, ControlSource::Device);
 }
 
-// The state that a value read from the device gives the window, and whether the value's
-// controls show it (false for a register whose input is not in use).
+// The state that a value read from the device gives the window, and whether
+// setRegisterControls is still to put the value on its controls: false when this function has
+// shown it already (the measured values) or its input is not in use.
 bool MainWindow::decodeDeviceState(int ids, int value)
 {
-    const double d = value;
-    const QString volt = QString::fromUtf8(texts::volt);
-
     switch (ids) {
     case reg_vhod1_type:
-        if (value == 0) {
-            real_time_locked = 1;
-            mosh_rs_485_ready = 0;
-            ui->gr_box_485->setEnabled(false);
-            ui->chek_mosh_rs_485->setEnabled(false);
-        } else if (value == 5) {
-            real_time_locked = 1;
-            mosh_rs_485_ready = 1;
-            ui->gr_box_485->setEnabled(true);
-            ui->chek_mosh_rs_485->setEnabled(true);
-        } else {
-            real_time_locked = 0;
-            ui->gr_box_485->setEnabled(false);
-            if (value == 1 || value == 2) {
-                range_vhod1 = value == 1 ? 5.0 : 10.0;
-                unit_vhod1 = volt;
-            } else if (value == 3 || value == 4) {
-                range_vhod1 = 20.0;
-                unit_vhod1 = QString::fromUtf8(texts::milliampere);
-            }
-        }
-        // The level boxes couple to their sliders exactly while their input is in use, as the
-        // input-1 type rule keeps them; after a link reset they would otherwise stay mute.
-        if (value == 0 || value == 5) {
-            blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, true);
-            blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
-        } else if (value >= 1 && value <= 4) {
-            blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
-        }
+        decodeVhod1Type(value);
         return true;
 
     case reg_vhod1_acp:
+    case reg_vhod2_acp:
         if (skip_vhod1)
             return false;
-        ui->line_tek_zn_acp_vhod1->setText(QString::number(d, 'g', 6));
-        ui->lbl_lcd_vhod1->setText(unit_vhod1);
-        ui->lcd_tek->setText(QString::number(adcScaled(value, range_vhod1), 'f', 1));
-        qDebug() << "LCD_TEK" << d;
+        showInputReading(ids, value);
         return false;
 
     case reg_vhod1_min:
@@ -119,24 +75,12 @@ bool MainWindow::decodeDeviceState(int ids, int value)
         if (skip_vhod1)
             return false;
         ui->rd_vhod2_1->setEnabled(true);
-        vhod2_used = value != 0 ? 1 : 0;
-        if (value == 0)
+        vhod2_used = !isVhod2Off(value) ? 1 : 0;
+        if (isVhod2Off(value))
             blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
-        else if (value == 1 || value == 2)
+        else if (vhod2HasRole(value))
             blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
         return true;
-
-    case reg_vhod2_acp:
-        if (skip_vhod1)
-            return false;
-        if (skip_vhod2) {
-            ui->lcd_tek_vhod2->setText(QStringLiteral("0.0"));
-            ui->line_tek_zn_acp_vhod2->setText(QStringLiteral("0"));
-        } else {
-            ui->line_tek_zn_acp_vhod2->setText(QString::number(d, 'g', 6));
-            ui->lcd_tek_vhod2->setText(QString::number(adcScaled(value, vhod2FullScale), 'f', 1));
-        }
-        return false;
 
     case reg_vhod2_min:
         return !skip_vhod1 && !ui->rd_vhod2_1->isChecked();
@@ -162,5 +106,56 @@ bool MainWindow::decodeDeviceState(int ids, int value)
 
     default:
         return true;
+    }
+}
+
+// Input 1's type read from the device: whether live values may start, the RS-485 box and
+// switch, the unit and full scale of an analogue type, and the level boxes' coupling.
+void MainWindow::decodeVhod1Type(int value)
+{
+    if (isVhod1Off(value)) {
+        real_time_locked = 1;
+        mosh_rs_485_ready = 0;
+        ui->gr_box_485->setEnabled(false);
+        ui->chek_mosh_rs_485->setEnabled(false);
+    } else if (isRs485Setpoint(value)) {
+        real_time_locked = 1;
+        mosh_rs_485_ready = 1;
+        ui->gr_box_485->setEnabled(true);
+        ui->chek_mosh_rs_485->setEnabled(true);
+    } else {
+        real_time_locked = 0;
+        ui->gr_box_485->setEnabled(false);
+        if (const AnalogueType *type = analogueType(value)) {
+            range_vhod1 = type->fullScale;
+            unit_vhod1 = QString::fromUtf8(type->unit);
+        }
+    }
+    // The level boxes couple to their sliders exactly while their input is in use, as the
+    // input-1 type rule keeps them; after a link reset they would otherwise stay mute.
+    if (leavesVhod1Out(value)) {
+        blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, true);
+        blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
+    } else if (isAnalogue(value)) {
+        blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
+    }
+}
+
+// A present ADC reading of input 1 (0011) or input 2 (0021), in counts and in its unit; input 2
+// shows zero while it is off.
+void MainWindow::showInputReading(int index, int value)
+{
+    const double d = value;
+    if (index == reg_vhod1_acp) {
+        ui->line_tek_zn_acp_vhod1->setText(QString::number(d, 'g', 6));
+        ui->lbl_lcd_vhod1->setText(unit_vhod1);
+        ui->lcd_tek->setText(QString::number(adcScaled(value, range_vhod1), 'f', 1));
+        qDebug() << "LCD_TEK" << d;
+    } else if (skip_vhod2) {
+        ui->lcd_tek_vhod2->setText(QStringLiteral("0.0"));
+        ui->line_tek_zn_acp_vhod2->setText(QStringLiteral("0"));
+    } else {
+        ui->line_tek_zn_acp_vhod2->setText(QString::number(d, 'g', 6));
+        ui->lcd_tek_vhod2->setText(QString::number(adcScaled(value, vhod2FullScale), 'f', 1));
     }
 }

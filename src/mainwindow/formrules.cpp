@@ -3,7 +3,8 @@
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
-#include "mainwindow/texts.h"
+#include "exchange/inputtype.h"
+#include "mainwindow/levelboxes.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -11,29 +12,25 @@
 
 namespace {
 
-// Unit, full scale and the starting ranges and values of the two level boxes of one analogue
-// input-1 type.
+// The starting ranges and values of the two level boxes of one analogue input-1 type.
 struct Vhod1Levels
 {
-    const char *unit;
-    double range;
     double minTop; // spin_vhod1_min runs 0..minTop
     double minValue;
-    double maxBottom; // spin_vhod1_max runs maxBottom..range
+    double maxBottom; // spin_vhod1_max runs maxBottom..full scale
     double maxValue;
 };
 
-const Vhod1Levels *vhod1Levels(int type)
+// For a type that analogueType() knows.
+const Vhod1Levels &vhod1Levels(int type)
 {
     static const Vhod1Levels levels[] = {
-        {texts::volt, 5.0, 4.4, 0.1, 1.5, 4.9},     // 1: 0-5 V
-        {texts::volt, 10.0, 9.3, 0.2, 0.7, 9.8},    // 2: 0-10 V
-        {texts::milliampere, 20.0, 17.6, 4.0, 6.0, 19.6}, // 3: 4-20 mA
-        {texts::milliampere, 20.0, 17.6, 0.4, 6.0, 19.6}, // 4: 0-20 mA
+        {4.4, 0.1, 1.5, 4.9},     // 1: 0-5 V
+        {9.3, 0.2, 0.7, 9.8},     // 2: 0-10 V
+        {17.6, 4.0, 6.0, 19.6},   // 3: 4-20 mA
+        {17.6, 0.4, 6.0, 19.6},   // 4: 0-20 mA
     };
-    if (type < 1 || type > 4)
-        return nullptr;
-    return &levels[type - 1];
+    return levels[type - vhod1Volt5];
 }
 
 // The spin boxes count in percent while their sliders and the device count in tenths of a
@@ -44,44 +41,8 @@ constexpr double kOutputLimitTop = 100.0;
 
 void MainWindow::checked_vhod1_clicked(int per)
 {
-    if (const Vhod1Levels *levels = vhod1Levels(per)) {
-        if (real_time_locked == 0)
-            ui->chek_real_time_vrk->setEnabled(true);
-
-        vivod_min = 0;
-        vivod_max = 0;
-        ui->slider_rs_485->setRange(0, 0);
-        ui->spin_rs_485->setRange(0, 0);
-
-        ui->spin_vhod2_min->blockSignals(false);
-        ui->spin_vhod2_max->blockSignals(false);
-        ui->spin_vhod1_max->blockSignals(false);
-        ui->spin_vhod1_min->blockSignals(false);
-
-        ui->gr_box_485->setEnabled(false);
-        ui->chk_invers->setEnabled(true);
-        ui->gr_box_vhod1_min->setEnabled(true);
-        ui->gr_box_vhod1_max->setEnabled(true);
-        ui->group_vhod_2->setEnabled(true);
-
-        if (!ui->rd_vhod2_2->isChecked() && !ui->rd_vhod2_3->isChecked())
-            ui->rd_vhod2_1->setChecked(true);
-        ui->rd_vhod2_1->setEnabled(true);
-
-        // Each value runs the box's coupling slot, which bounds the partner box; the ranges set
-        // after a value are the ones that stay.
-        unit_vhod1 = QString::fromUtf8(levels->unit);
-        ui->lbl_min_vhod1->setText(unit_vhod1);
-        ui->lbl_max_vhod1->setText(unit_vhod1);
-        range_vhod1 = levels->range;
-
-        ui->spin_vhod1_min->setRange(0, levels->minTop);
-        ui->slider_vhod1_min->setRange(0, qRound(levels->minTop * 10));
-        ui->spin_vhod1_min->setValue(levels->minValue);
-
-        ui->spin_vhod1_max->setRange(levels->maxBottom, levels->range);
-        ui->slider_vhod1_max->setRange(qRound(levels->maxBottom * 10), qRound(levels->range * 10));
-        ui->spin_vhod1_max->setValue(levels->maxValue);
+    if (analogueType(per)) {
+        applyAnalogueVhod1(per);
         return;
     }
 
@@ -92,8 +53,7 @@ void MainWindow::checked_vhod1_clicked(int per)
     ui->gr_box_vhod1_max->setEnabled(false);
     ui->group_vhod_2->setEnabled(false);
 
-    ui->spin_vhod1_max->blockSignals(true);
-    ui->spin_vhod1_min->blockSignals(true);
+    blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, true);
     ui->slider_vhod1_max->setRange(0, 0);
     ui->spin_vhod1_max->setRange(0, 0);
     ui->spin_vhod1_min->setRange(0, 0);
@@ -104,13 +64,13 @@ void MainWindow::checked_vhod1_clicked(int per)
 
     ui->chek_real_time_vrk->setEnabled(false);
 
-    if (per == 0) {
+    if (isVhod1Off(per)) {
         vivod_min = 0;
         vivod_max = 0;
         ui->gr_box_485->setEnabled(false);
         ui->slider_rs_485->setRange(0, 0);
         ui->spin_rs_485->setRange(0, 0);
-    } else if (per == 5) {
+    } else if (isRs485Setpoint(per)) {
         ui->gr_box_485->setEnabled(true);
         ui->slider_rs_485->setRange(int(10 * ui->spin_parametr_out_min->value()),
                                     int(10 * ui->spin_parametr_out_max->value()));
@@ -123,11 +83,54 @@ void MainWindow::checked_vhod1_clicked(int per)
     }
 }
 
+// An analogue input 1: its unit and full scale, the level boxes at their start values, and
+// input 2 in use.
+void MainWindow::applyAnalogueVhod1(int per)
+{
+    const AnalogueType *type = analogueType(per);
+    const Vhod1Levels &levels = vhod1Levels(per);
+
+    if (real_time_locked == 0)
+        ui->chek_real_time_vrk->setEnabled(true);
+
+    vivod_min = 0;
+    vivod_max = 0;
+    ui->slider_rs_485->setRange(0, 0);
+    ui->spin_rs_485->setRange(0, 0);
+
+    blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
+    blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
+
+    ui->gr_box_485->setEnabled(false);
+    ui->chk_invers->setEnabled(true);
+    ui->gr_box_vhod1_min->setEnabled(true);
+    ui->gr_box_vhod1_max->setEnabled(true);
+    ui->group_vhod_2->setEnabled(true);
+
+    if (!ui->rd_vhod2_2->isChecked() && !ui->rd_vhod2_3->isChecked())
+        ui->rd_vhod2_1->setChecked(true);
+    ui->rd_vhod2_1->setEnabled(true);
+
+    // Each value runs the box's coupling slot, which bounds the partner box; the ranges set
+    // after a value are the ones that stay.
+    unit_vhod1 = QString::fromUtf8(type->unit);
+    ui->lbl_min_vhod1->setText(unit_vhod1);
+    ui->lbl_max_vhod1->setText(unit_vhod1);
+    range_vhod1 = type->fullScale;
+
+    ui->spin_vhod1_min->setRange(0, levels.minTop);
+    ui->slider_vhod1_min->setRange(0, qRound(levels.minTop * 10));
+    ui->spin_vhod1_min->setValue(levels.minValue);
+
+    ui->spin_vhod1_max->setRange(levels.maxBottom, type->fullScale);
+    ui->slider_vhod1_max->setRange(qRound(levels.maxBottom * 10), qRound(type->fullScale * 10));
+    ui->spin_vhod1_max->setValue(levels.maxValue);
+}
+
 // Input 2 has no levels: its boxes stop coupling and hold 0.
 void MainWindow::muteVhod2Levels()
 {
-    ui->spin_vhod2_min->blockSignals(true);
-    ui->spin_vhod2_max->blockSignals(true);
+    blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
     ui->slider_vhod2_min->setRange(0, 0);
     ui->slider_vhod2_max->setRange(0, 0);
     ui->spin_vhod2_min->setRange(0, 0);
@@ -136,18 +139,17 @@ void MainWindow::muteVhod2Levels()
 
 void MainWindow::checked_vhod2_clicked(int per)
 {
-    if (per != 0) {
-        ui->spin_vhod2_min->blockSignals(false);
-        ui->spin_vhod2_max->blockSignals(false);
+    if (!isVhod2Off(per)) {
+        blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
         vhod2_used = 1;
         ui->chk_invers_vhod2->setEnabled(true);
         ui->gr_box_vhod2_min->setEnabled(true);
         ui->gr_box_vhod2_max->setEnabled(true);
-        ui->lbl_min_vhod2->setText(QString::fromUtf8(texts::volt));
-        ui->lbl_max_vhod2->setText(QString::fromUtf8(texts::volt));
+        ui->lbl_min_vhod2->setText(QString::fromUtf8(units::volt));
+        ui->lbl_max_vhod2->setText(QString::fromUtf8(units::volt));
         ui->gr_box_parametr_out_min->setEnabled(false);
         ui->gr_box_parametr_out_max->setEnabled(false);
-        if (per != 1 && per != 2)
+        if (!vhod2HasRole(per))
             return;
 
         ui->spin_vhod2_min->setRange(0, 4.4);
@@ -238,7 +240,7 @@ void checkButton(QButtonGroup *group, int id)
 
 void MainWindow::set_checked_rdb_vhod_1(int ids)
 {
-    const bool levelsInUse = ids != 0 && ids != 5;
+    const bool levelsInUse = !leavesVhod1Out(ids);
     ui->gr_box_vhod1_min->setEnabled(levelsInUse);
     ui->gr_box_vhod1_max->setEnabled(levelsInUse);
     ui->chk_invers->setEnabled(levelsInUse);
@@ -249,7 +251,7 @@ void MainWindow::set_checked_rdb_vhod_2(int ids)
 {
     qDebug() << "sdfgsdfgdsfgdf" << ids;
     ui->group_vhod_2->setEnabled(true);
-    const bool hasRole = ids == 1 || ids == 2;
+    const bool hasRole = vhod2HasRole(ids);
     ui->gr_box_vhod2_min->setEnabled(hasRole);
     ui->gr_box_vhod2_max->setEnabled(hasRole);
     ui->chk_invers_vhod2->setEnabled(hasRole);

@@ -6,11 +6,12 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
+#include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
-#include "mainwindow/formvalues.h"
+#include "mainwindow/formlamps.h"
 #include "mainwindow/texts.h"
 #include "realtimes/realtimes.h"
 
@@ -62,9 +63,9 @@ void clearNoReplyText(QStatusBar &statusBar)
 QList<QWidget *> MainWindow::liveDisplayLockList() const
 {
     QList<QWidget *> controls;
-    for (int id = 0; id <= 5; ++id)
+    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
         controls << grp_vhod1->button(id);
-    for (int id = 0; id <= 2; ++id)
+    for (int id = 0; id <= lastVhod2Role; ++id)
         controls << grp_vhod2->button(id);
     controls << ui->gr_box_vhod1_min << ui->gr_box_vhod1_max << ui->gr_box_vhod2_min
              << ui->gr_box_vhod2_max << ui->chk_invers << ui->chk_invers_vhod2
@@ -111,9 +112,9 @@ void MainWindow::endLiveDisplay()
 
     ui->group_vhod_1->setEnabled(true);
     ui->btn_default_set->setEnabled(true);
-    for (int id = 0; id <= 5; ++id)
+    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
         grp_vhod1->button(id)->setEnabled(true);
-    for (int id = 0; id <= 2; ++id)
+    for (int id = 0; id <= lastVhod2Role; ++id)
         grp_vhod2->button(id)->setEnabled(true);
 
     if (skip_vhod1 == 1 && skip_rs_485 == 0)

@@ -17,6 +17,7 @@ class QFile;
 class QTimer;
 class RealTimes;
 struct RegisterGroups;
+struct RegisterInfo;
 struct WriteStep;
 class Ui_MainWindow;
 
@@ -102,6 +103,7 @@ private:
     void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
     void setRampMaximum(double half);     // the ramp box held at half the burst period
     void muteVhod2Levels();               // input-2 level boxes blocked at 0
+    void applyAnalogueVhod1(int per);     // checked_vhod1_clicked for types 1..4
     // id_ustr_changed, bouderate_changed and the groups they lock, from the form and the link.
     void compareAddressWithLink();
     void compareBaudWithLink();
@@ -112,7 +114,13 @@ private:
     // setRegisterControls, the reverse of formRegisterValue.
     enum class ControlSource { Device, File }; // read-all's decoding or an import
     void setRegisterControls(int index, int value, ControlSource source);
-    bool decodeDeviceState(int index, int value);      // read-all: false when not shown
+    void showOutputLimit(int index, int value, double shown, ControlSource source); // 0060-0063
+    void setControlsOfKind(const RegisterInfo &info, int value, double shown);
+    void decodeReply(int index, const QString &reply); // read-all: one function-03 reply
+    // read-all: false when it has shown the value itself or the value's input is not in use
+    bool decodeDeviceState(int index, int value);
+    void decodeVhod1Type(int value);                   // 0010 read: live lock, unit, range
+    void showInputReading(int index, int value);       // 0011 or 0021 read
     void followImportedRegister(int index, int value); // import: the operator's handlers
     int importedOutputMaximum() const;                 // import: 0063 in force, in tenths
     bool writeStepPassedOver(const WriteStep &step) const;
@@ -126,7 +134,6 @@ private:
     // Transfers: one register of read-all, the decoding of a function-03 reply (the fixed slot
     // btn_reads_form_components decodes `response`), a reply that came only in part.
     bool readRegister(int index);
-    void decodeReply(int index, const QString &reply);
     void showPartialReply(const QString &reply);
     // Write-all: the form's registers, then the link after a network change, then the outcome.
     bool writeForm(const RegisterGroups &groups, QStringList &unconfirmed);

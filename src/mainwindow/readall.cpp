@@ -68,7 +68,7 @@ bool MainWindow::readRegister(int index)
         });
 
     if (t.result.outcome == Exchange::Outcome::Nothing) {
-        if (!t.firstPartial.isEmpty() && readLogWrites(index, skip_vhod1, skip_vhod2, skip_rs_485)) {
+        if (!t.firstPartial.isEmpty() && registerInReadLog(index, skip_vhod1, skip_vhod2, skip_rs_485)) {
             // A request that a busy line held back never went out: it gets no request line.
             if (t.sent)
                 writeLog(file, log_send);

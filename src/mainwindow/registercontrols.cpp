@@ -10,11 +10,11 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
-#include "mainwindow/formvalues.h"
-#include "mainwindow/levelmargin.h"
-#include "mainwindow/texts.h"
+#include "mainwindow/formlamps.h"
+#include "mainwindow/registervalues.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -25,9 +25,10 @@
 
 namespace {
 
-int truncated(double x)
+// Slider steps of a box value already in steps: toward zero, as int() does.
+int sliderSteps(double x)
 {
-    return int(x); // towards zero
+    return int(x);
 }
 
 void admit(QDoubleSpinBox *box, double value)
@@ -77,14 +78,14 @@ void showLevelMinimum(const LevelControls &c, int counts, double low, double ran
     c.minBox->setValue(low);
     c.minUnit->setText(unit);
     c.maxUnit->setText(unit);
-    const int lowSteps = truncated(oneDecimal(low) * 10);
+    const int lowSteps = sliderSteps(oneDecimal(low) * 10);
     c.minSlider->setMinimum(0);
     admit(c.minSlider, lowSteps);
     c.minSlider->setValue(lowSteps);
-    c.maxSlider->setMaximum(truncated(10 * range));
+    c.maxSlider->setMaximum(sliderSteps(10 * range));
     c.maxBox->setMinimum(low + margin);
     c.maxBox->setMaximum(range);
-    c.maxSlider->setMinimum(truncated((oneDecimal(low) + margin) * 10));
+    c.maxSlider->setMinimum(sliderSteps((oneDecimal(low) + margin) * 10));
 }
 
 void showLevelMaximum(const LevelControls &c, int counts, double high, double range, double margin,
@@ -92,12 +93,12 @@ void showLevelMaximum(const LevelControls &c, int counts, double high, double ra
 {
     qDebug() << "vivod_max==" << QString::number(high, 'f', 1) << range << double(counts);
     c.maxBox->setValue(high);
-    c.maxSlider->setValue(truncated(oneDecimal(high) * 10));
+    c.maxSlider->setValue(sliderSteps(oneDecimal(high) * 10));
     c.minUnit->setText(unit);
     c.maxUnit->setText(unit);
     c.minBox->setMinimum(0);
     c.minBox->setMaximum(notBelowZero(high - margin));
-    c.minSlider->setMaximum(notBelowZero(truncated((high - margin) * 10)));
+    c.minSlider->setMaximum(notBelowZero(sliderSteps((high - margin) * 10)));
 }
 
 } // namespace
@@ -106,7 +107,7 @@ void MainWindow::setRegisterControls(int index, int value, ControlSource source)
 {
     const RegisterInfo &info = registerInfo(index);
     const double shown = registerControlValue(index, value, range_vhod1);
-    const QString volt = QString::fromUtf8(texts::volt);
+    const QString volt = QString::fromUtf8(units::volt);
     const LevelControls vhod1{ui->spin_vhod1_min,   ui->spin_vhod1_max, ui->slider_vhod1_min,
                               ui->slider_vhod1_max, ui->lbl_min_vhod1,  ui->lbl_max_vhod1};
     const LevelControls vhod2{ui->spin_vhod2_min,   ui->spin_vhod2_max, ui->slider_vhod2_min,
@@ -135,13 +136,31 @@ void MainWindow::setRegisterControls(int index, int value, ControlSource source)
         const double half = halfBurstPeriod(*ui->spin_set_vrk_periody);
         if (source == ControlSource::Device)
             qDebug() << "P" << half;
-        ui->slider_set_vrk_razgon->setMaximum(truncated(half * 10));
+        ui->slider_set_vrk_razgon->setMaximum(sliderSteps(half * 10));
         setRampMaximum(half);
         ui->slider_set_vrk_razgon->setValue(10 * value);
         ui->spin_set_vrk_razgon->setValue(shown);
         return;
     }
 
+    case reg_rs_485:
+    case reg_parametr_out_min:
+    case reg_parametr_out_max:
+        showOutputLimit(index, value, shown, source);
+        return;
+
+    default:
+        break;
+    }
+
+    setControlsOfKind(info, value, shown);
+}
+
+// The setpoint (0060) and the output limits (0062, 0063), which bound each other and the
+// setpoint; the limits also set vivod_min and vivod_max.
+void MainWindow::showOutputLimit(int index, int value, double shown, ControlSource source)
+{
+    switch (index) {
     case reg_rs_485:
         // The output limits that bound the setpoint come later in key order.
         admit(ui->spin_rs_485, shown);
@@ -193,9 +212,14 @@ void MainWindow::setRegisterControls(int index, int value, ControlSource source)
         return;
 
     default:
-        break;
+        return;
     }
+}
 
+// A register that no other register bounds, by the kind of its control.
+void MainWindow::setControlsOfKind(const RegisterInfo &info, int value, double shown)
+{
+    const int index = info.index;
     switch (info.kind) {
     case RegisterKind::ButtonId:
         switch (info.group) {
@@ -256,7 +280,7 @@ void MainWindow::setRegisterControls(int index, int value, ControlSource source)
 // the box that its handler did not follow.
 void MainWindow::showOutputMaximumOnSliders()
 {
-    const int steps = truncated(10 * ui->spin_parametr_out_max->value());
+    const int steps = sliderSteps(10 * ui->spin_parametr_out_max->value());
     ui->slider_parametr_out_max->setValue(steps);
     ui->slider_parametr_out_min->setMaximum(steps);
 }

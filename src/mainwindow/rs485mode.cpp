@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "exchange/inputtype.h"
 #include "exchange/registermap.h"
 #include "mainwindow/texts.h"
 
@@ -45,7 +46,7 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
     serialLine.clear();
     timer_rs_485->start();
 
-    for (int id = 0; id <= 5; ++id)
+    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
         grp_vhod1->button(id)->setEnabled(false);
     const std::initializer_list<QWidget *> locked = {
         ui->chek_real_time_vrk,      ui->group_vhod_2,         ui->group_set_rele,
@@ -65,7 +66,7 @@ void MainWindow::endRs485Mode()
 
     ui->group_vhod_1->setEnabled(true);
     ui->btn_default_set->setEnabled(true);
-    for (int id = 0; id <= 5; ++id)
+    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
         grp_vhod1->button(id)->setEnabled(true);
     ui->gr_box_parametr_out_min->setEnabled(true);
     ui->gr_box_parametr_out_max->setEnabled(true);

@@ -4,9 +4,10 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/linksettings.h"
-#include "mainwindow/formvalues.h"
+#include "mainwindow/formlamps.h"
 #include "host/serialportsource.h"
 #include "mainwindow/texts.h"
 
@@ -147,10 +148,10 @@ void MainWindow::enableFormForOpenLink()
     ui->group_vhod_1->setEnabled(true);
 
     const int type = grp_vhod1->checkedId();
-    if (type >= 1 && type <= 4) {
+    if (isAnalogue(type)) {
         ui->group_vhod_2->setEnabled(true);
         ui->gr_box_485->setEnabled(false);
-    } else if (type == 5) {
+    } else if (isRs485Setpoint(type)) {
         ui->gr_box_485->setEnabled(true);
     }
 

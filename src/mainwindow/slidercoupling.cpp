@@ -5,7 +5,8 @@
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
-#include "mainwindow/levelmargin.h"
+
+#include "exchange/inputtype.h"
 
 #include <QDebug>
 

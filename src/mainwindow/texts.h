@@ -1,7 +1,7 @@
 #ifndef TEXTS_H
 #define TEXTS_H
 
-// Texts that the windows show from more than one place: message boxes, status lines, units.
+// Texts that the windows show from more than one place: message boxes, status lines.
 // UTF-8; turn them into QString with QString::fromUtf8.
 
 namespace texts {
@@ -16,8 +16,6 @@ constexpr char connectedTo[] = "Соединение с ";
 constexpr char connectedSuffix[] = "- установленно";
 constexpr char sentPrefix[] = "send: ";          // a request on its way, in the status bar
 constexpr char responsePrefix[] = "response: ";  // its reply
-constexpr char volt[] = "В";
-constexpr char milliampere[] = "мА";
 
 } // namespace texts
 

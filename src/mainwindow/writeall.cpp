@@ -5,11 +5,12 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
+#include "exchange/inputtype.h"
 #include "exchange/registermap.h"
 #include "exchange/transaction.h"
 #include "exchange/trace.h"
 #include "daylogs/daylog.h"
-#include "mainwindow/formvalues.h"
+#include "mainwindow/registervalues.h"
 #include "mainwindow/linkonform.h"
 #include "daylogs/writelog.h"
 #include "mainwindow/texts.h"
@@ -170,23 +171,14 @@ bool MainWindow::outputLimitsCrossed(const RegisterGroups &groups) const
 
 bool MainWindow::writeStepPassedOver(const WriteStep &step) const
 {
-    switch (step.skip) {
-    case WriteSkip::Never:
-        return false;
-    case WriteSkip::Vhod1Unused:
-        return skip_vhod1 == 1;
-    case WriteSkip::Vhod1OrVhod2Unused:
-        return skip_vhod1 == 1 || skip_vhod2 == 1;
-    case WriteSkip::Vhod2Used:
-        return vhod2_used == 1;
-    case WriteSkip::Rs485Unused:
-        return skip_rs_485 == 1;
-    case WriteSkip::BaudRateChanged:
-        return bouderate_changed == 1;
-    case WriteSkip::AddressChanged:
-        return id_ustr_changed == 1;
-    }
-    return false;
+    PassOverFlags flags;
+    flags.vhod1Unused = skip_vhod1 == 1;
+    flags.vhod2Unused = skip_vhod2 == 1;
+    flags.vhod2Used = vhod2_used == 1;
+    flags.rs485Unused = skip_rs_485 == 1;
+    flags.baudRateChanged = bouderate_changed == 1;
+    flags.addressChanged = id_ustr_changed == 1;
+    return passedOver(step.skip, flags);
 }
 
 // The input types written so far decide which of the later registers are in use.
@@ -196,9 +188,9 @@ void MainWindow::noteWrittenInputType(int index, int value)
     if (index != reg_vhod1_type)
         return;
     // Live values need an analogue input 1, the RS-485 mode input 1 of type 5.
-    const bool analogue = value != 0 && value != 5;
+    const bool analogue = !leavesVhod1Out(value);
     mosh_rs_485_ready = 0;
-    ui->chek_mosh_rs_485->setEnabled(value == 5);
+    ui->chek_mosh_rs_485->setEnabled(isRs485Setpoint(value));
     real_time_locked = analogue ? 0 : 1;
     ui->chek_real_time_vrk->setEnabled(analogue);
 }

@@ -10,7 +10,7 @@
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
-#include "mainwindow/texts.h"
+#include "exchange/inputtype.h"
 
 #include <QCloseEvent>
 
@@ -105,11 +105,11 @@ void RealTimes::create_gauges(double fullScale)
 
     needle_vhod1 = buildDial(ui->horizontalLayout,
                              {float(fullScale),
-                              QString::fromUtf8(volts ? texts::volt : texts::milliampere),
+                              QString::fromUtf8(volts ? units::volt : units::milliampere),
                               QStringLiteral("0.0"), needleScale},
                              &gauge_vhod1);
     needle_vhod2 = buildDial(ui->horizontalLayout_2,
-                             {5, QString::fromUtf8(texts::volt), QStringLiteral("0"), 50}, &gauge_vhod2);
+                             {5, QString::fromUtf8(units::volt), QStringLiteral("0"), 50}, &gauge_vhod2);
     needle_mosch = buildDial(ui->horizontalLayout_3,
                              {100, QStringLiteral("0,1%"), QStringLiteral("0"), 1000}, &gauge_mosch);
 }

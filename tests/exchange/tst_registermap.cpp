@@ -16,6 +16,58 @@
 
 namespace {
 
+// The enumerator names of the registers, by index.
+const char *const registerNames[] = {
+    "reg_vhod1_type",
+    "reg_vhod1_acp",
+    "reg_vhod1_min",
+    "reg_vhod1_max",
+    "reg_vhod1_invers",
+    "reg_vhod2_type",
+    "reg_vhod2_acp",
+    "reg_vhod2_min",
+    "reg_vhod2_max",
+    "reg_vhod2_invers",
+    "reg_set_vrk",
+    "reg_set_vrk_lin",
+    "reg_set_vrk_nar",
+    "reg_set_vrk_spad",
+    "reg_set_vrk_periody",
+    "reg_set_vrk_razgon",
+    "reg_set_vrk_perehod",
+    "reg_set_vrk_kommut",
+    "reg_rs_485",
+    "reg_parametr_out",
+    "reg_parametr_out_min",
+    "reg_parametr_out_max",
+    "reg_rele",
+    "reg_id_ustr",
+    "reg_bouderate",
+    "reg_errors_any",
+    "reg_errors_chastot",
+    "reg_errors_otsut_signal",
+    "reg_errors_peregrev",
+    "reg_errors_nizkoe_napryz",
+    "reg_errors_1_vhod_zamknut",
+    "reg_errors_1_rele_on",
+    "reg_command",
+};
+static_assert(sizeof(registerNames) / sizeof(registerNames[0]) == registerCount);
+
+// The registers that the device only reports.
+bool isReadOnly(RegisterKind kind)
+{
+    switch (kind) {
+    case RegisterKind::MeasuredAdc:
+    case RegisterKind::MeasuredPower:
+    case RegisterKind::ErrorLamp:
+    case RegisterKind::StateLamp:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The class that shows a register of that kind on the form.
 const char *controlClass(RegisterKind kind)
 {
@@ -90,7 +142,7 @@ void TestRegisterMap::everyRegisterKnowsItsPlace()
         const RegisterInfo &info = registerInfo(i);
         QCOMPARE(info.index, i);
         QCOMPARE(registerIndexOf(info.addressText()), i);
-        QVERIFY(QByteArray(info.name).startsWith("reg_"));
+        QVERIFY(QByteArray(registerNames[i]).startsWith("reg_"));
         QCOMPARE(info.kind == RegisterKind::ButtonId, info.buttonCount > 0);
         QCOMPARE(info.kind == RegisterKind::ButtonId, info.group != RegisterGroup::None);
         if (info.importChecked)
@@ -98,7 +150,7 @@ void TestRegisterMap::everyRegisterKnowsItsPlace()
     }
     QCOMPARE(registerIndexOf("0015"), -1);
     QCOMPARE(registerIndexOf("10"), -1);
-    QCOMPARE(QByteArray(registerInfo(reg_command).name), QByteArray("reg_command"));
+    QCOMPARE(QByteArray(registerNames[reg_command]), QByteArray("reg_command"));
     QCOMPARE(registerInfo(reg_command).addressText(), QString("0200"));
     QCOMPARE(all.value(readAllCount), QString("0200"));
     QCOMPARE(all.value(reg_rs_485), QString("0060"));
@@ -109,7 +161,7 @@ void TestRegisterMap::writeOrderVisitsTheWritableRegisters()
     QStringList visited;
     for (const WriteStep &step : writeOrder()) {
         const RegisterInfo &info = registerInfo(step.index);
-        QVERIFY2(!info.isReadOnly(), info.address);
+        QVERIFY2(!isReadOnly(info.kind), info.address);
         QVERIFY(info.kind != RegisterKind::Command);
         visited << info.addressText();
     }
@@ -119,7 +171,7 @@ void TestRegisterMap::writeOrderVisitsTheWritableRegisters()
     // Every register that is neither read only nor the command register is written.
     int writable = 0;
     for (int i = 0; i < registerCount; ++i)
-        writable += !registerInfo(i).isReadOnly() && registerInfo(i).kind != RegisterKind::Command;
+        writable += !isReadOnly(registerInfo(i).kind) && registerInfo(i).kind != RegisterKind::Command;
     QCOMPARE(writable, writeOrder().size());
 }
 

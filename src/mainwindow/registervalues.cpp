@@ -1,13 +1,13 @@
-#include "mainwindow/formvalues.h"
+// Form helper: the register values of the settings form, both ways (registervalues.h).
 
-#include "exchange/lamps.h"
+#include "mainwindow/registervalues.h"
+
+#include "exchange/inputtype.h"
 #include "exchange/registermap.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QLabel>
-#include <QPixmap>
 
 namespace {
 
@@ -100,29 +100,7 @@ double registerControlValue(int index, int value, double rangeVhod1)
     }
 }
 
-void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &skipRs485)
-{
-    if (index == reg_vhod1_type) {
-        if (value == 0 || value == 5)
-            skipVhod1 = 1;
-        skipRs485 = value == 5 ? 0 : 1;
-    } else if (index == reg_vhod2_type && value == 0) {
-        skipVhod2 = 1;
-    }
-}
-
 double halfBurstPeriod(const QDoubleSpinBox &periody)
 {
     return oneDecimal(periody.value()) * 0.5;
-}
-
-void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture)
-{
-    if (auto *label = form.findChild<QLabel *>(lamp.lampName()))
-        label->setPixmap(QPixmap(picture));
-}
-
-void showLamp(QWidget &form, const LampInfo &lamp, bool lit)
-{
-    showLampPicture(form, lamp, lamp.picture(lit));
 }

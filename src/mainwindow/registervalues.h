@@ -1,13 +1,14 @@
-#ifndef FORMVALUES_H
-#define FORMVALUES_H
+#ifndef REGISTERVALUES_H
+#define REGISTERVALUES_H
+
+// Form helper: a writable register's value as the settings form gives it, and back, the value
+// that the form shows for it.
 
 #include <optional>
 
 class QButtonGroup;
 class QDoubleSpinBox;
-class QString;
 class QWidget;
-struct LampInfo;
 
 // The button groups that carry the radio registers, as the main window holds them.
 struct RegisterGroups
@@ -33,18 +34,7 @@ std::optional<int> formRegisterValue(int index, const QWidget &form, const Regis
 // whole number itself.
 double registerControlValue(int index, int value, double rangeVhod1);
 
-// The registers in use, as an input type read from the device or written to it decides them (a
-// flag set to 1 leaves registers out; a pass starts with all three at 0): input 1 off (0) or
-// given to the RS-485 setpoint (5) leaves input 1 out, every other input-1 type leaves the
-// setpoint out, and input 2 off (0) leaves input 2 out. Any other register changes nothing.
-void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &skipRs485);
-
 // Half the burst period on the form (`periody`), the bound of the ramp.
 double halfBurstPeriod(const QDoubleSpinBox &periody);
 
-// Puts a picture on a lamp of the form (found by the objectName the register map gives it).
-void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture);
-// The lamp lit or not, with the picture of that state.
-void showLamp(QWidget &form, const LampInfo &lamp, bool lit);
-
-#endif // FORMVALUES_H
+#endif // REGISTERVALUES_H

@@ -1,0 +1,20 @@
+// Form helper: the lamp pictures on the form (formlamps.h).
+
+#include "mainwindow/formlamps.h"
+
+#include "exchange/lamps.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture)
+{
+    if (auto *label = form.findChild<QLabel *>(lamp.lampName()))
+        label->setPixmap(QPixmap(picture));
+}
+
+void showLamp(QWidget &form, const LampInfo &lamp, bool lit)
+{
+    showLampPicture(form, lamp, lamp.picture(lit));
+}

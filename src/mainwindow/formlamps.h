@@ -1,0 +1,16 @@
+#ifndef FORMLAMPS_H
+#define FORMLAMPS_H
+
+// Form helper: the pictures of the lamps on the form. The lamp table (exchange/lamps.h) names
+// each lamp's label and its pictures.
+
+class QString;
+class QWidget;
+struct LampInfo;
+
+// Puts a picture on a lamp of the form (found by the objectName the register map gives it).
+void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture);
+// The lamp lit or not, with the picture of that state.
+void showLamp(QWidget &form, const LampInfo &lamp, bool lit);
+
+#endif // FORMLAMPS_H

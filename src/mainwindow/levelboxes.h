@@ -1,0 +1,15 @@
+#ifndef LEVELBOXES_H
+#define LEVELBOXES_H
+
+// The level boxes of an input couple to their sliders and bound each other only while their
+// input is in use: while it is not, their signals are blocked.
+
+#include <QDoubleSpinBox>
+
+inline void blockLevelBoxes(QDoubleSpinBox *minBox, QDoubleSpinBox *maxBox, bool block)
+{
+    minBox->blockSignals(block);
+    maxBox->blockSignals(block);
+}
+
+#endif // LEVELBOXES_H
