@@ -63,11 +63,11 @@ void read_vrk::endPass()
     emit finished();
 }
 
-// One request and its reply on the worker's port (function 06 with a value, 03 without); the
-// Reply text is kept only for a complete reply that passed its checks. Anything else leaves a
-// trace line and is discarded. The caller paces.
-Exchange::Outcome read_vrk::exchangeOnce(const QString &addressText, const QString &registerAddress,
-                                         std::optional<quint16> value)
+// One request and its reply on the worker's port (function 06 with a value, 03 without). Only a
+// complete reply that passed its checks is used by the caller; anything else leaves a trace line.
+// The caller paces.
+Exchange::Result read_vrk::exchangeOnce(const QString &addressText, const QString &registerAddress,
+                                        std::optional<quint16> value)
 {
     Exchange::TransactionRequest request;
     request.deviceAddress = addressText;
@@ -81,13 +81,10 @@ Exchange::Outcome read_vrk::exchangeOnce(const QString &addressText, const QStri
             crc_hex = crc;
             qCDebug(lcWorker) << "crc" << crc_hex;
         }).result;
-    response = result.reply;
-    qCDebug(lcWorker).noquote() << "first bytes of the reply" << ('"' + response + '"');
-    if (result.isComplete())
-        return result.outcome;
-    qCDebug(lcWorker).noquote() << Exchange::timeoutAtAddress << ('"' + response + '"');
-    response.clear();
-    return result.outcome;
+    qCDebug(lcWorker).noquote() << "first bytes of the reply" << ('"' + result.reply + '"');
+    if (!result.isComplete())
+        qCDebug(lcWorker).noquote() << Exchange::timeoutAtAddress << ('"' + result.reply + '"');
+    return result;
 }
 
 // The end of a pass that did not read the output power: its text goes blank rather than show
@@ -165,13 +162,12 @@ bool read_vrk::writeSetpoint(const PassSettings &pass)
     // A request that got not a byte ends the pass: against a device that has gone, the rest of
     // it would only wait out one wait after another and hold back the next setpoint. The next
     // pass begins again with the setpoint.
-    if (exchangeOnce(pass.addressText, pass.setpointRegister, quint16(tenths))
+    if (exchangeOnce(pass.addressText, pass.setpointRegister, quint16(tenths)).outcome
         == Exchange::Outcome::Nothing) {
         qCDebug(lcWorker) << "no reply: the pass ends here";
         endPassWithoutPower();
         return false;
     }
-    response.clear();
     Exchange::pace(*serial);
     serial->clear(QSerialPort::AllDirections);
     return true;
@@ -186,13 +182,12 @@ void read_vrk::readLamps(const PassSettings &pass)
             endPass();
             return;
         }
-        const Exchange::Outcome outcome = exchangeOnce(pass.addressText, it.value(), std::nullopt);
-        if (outcome == Exchange::Outcome::Complete) {
-            report(it.key(), quint16(Exchange::registerValue(response)));
+        const Exchange::Result result = exchangeOnce(pass.addressText, it.value(), std::nullopt);
+        if (result.isComplete()) {
+            report(it.key(), quint16(Exchange::registerValue(result.reply)));
             powerRead = powerRead || it.key() == 0;
         }
-        response.clear();
-        if (outcome == Exchange::Outcome::Nothing) {
+        if (result.outcome == Exchange::Outcome::Nothing) {
             qCDebug(lcWorker) << "no reply: the pass ends here";
             break;
         }

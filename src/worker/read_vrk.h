@@ -2,6 +2,7 @@
 #define READ_VRK_H
 
 #include "exchange/linestate.h"
+#include "exchange/reply.h"
 
 #include <QMap>
 #include <QMutex>
@@ -11,10 +12,6 @@
 #include <optional>
 
 class QSerialPort;
-
-namespace Exchange {
-enum class Outcome;
-}
 
 // The RS-485 power-control worker. It lives in a thread of its own; every start of that thread
 // runs one pass (run): open its own port, write the setpoint, read the output power and the seven
@@ -87,8 +84,8 @@ private:
     bool stopRequested();
     void endPass();
     void endPassWithoutPower();
-    Exchange::Outcome exchangeOnce(const QString &addressText, const QString &registerAddress,
-                                   std::optional<quint16> value);
+    Exchange::Result exchangeOnce(const QString &addressText, const QString &registerAddress,
+                                  std::optional<quint16> value);
     bool writeSetpoint(const PassSettings &pass);
     void readLamps(const PassSettings &pass);
     void report(int index, quint16 value);
