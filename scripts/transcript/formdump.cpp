@@ -1,5 +1,6 @@
 #include "formdump.h"
 
+#include "gauge/gaugeneedleitem.h"
 #include "shownpicture.h"
 
 #include <QAbstractButton>
@@ -94,6 +95,18 @@ QString actionLine(const QAction *action)
                                     : QString());
 }
 
+// A dial's needle is no widget: it goes by the name of the nearest named widget around it.
+QString needleLine(const GaugeNeedleItem *needle)
+{
+    QString owner;
+    for (const QObject *o = needle->parent(); o && owner.isEmpty(); o = o->parent())
+        owner = o->objectName();
+    return owner + QStringLiteral(".needle GaugeNeedleItem value=%1 range=%2..%3")
+                       .arg(double(needle->value()), 0, 'g', 10)
+                       .arg(double(needle->scaleMin()), 0, 'g', 10)
+                       .arg(double(needle->scaleMax()), 0, 'g', 10);
+}
+
 bool named(const QObject *object)
 {
     const QString name = object->objectName();
@@ -112,6 +125,10 @@ QStringList formDump(const QWidget *window)
     for (const QAction *action : window->findChildren<QAction *>()) {
         if (named(action))
             lines.append({action->objectName(), actionLine(action)});
+    }
+    for (const GaugeNeedleItem *needle : window->findChildren<GaugeNeedleItem *>()) {
+        const QString line = needleLine(needle);
+        lines.append({line.section(QLatin1Char(' '), 0, 0), line});
     }
     // Stable: two objects of one name keep the order in which the form made them.
     std::stable_sort(lines.begin(), lines.end(),

@@ -143,12 +143,32 @@ bool Session::cyclesEven(const QVector<int> &starts, int end, const char *what)
     return true;
 }
 
+// A tick of the RS-485 mode that comes while the last pass's thread has not yet ended would
+// start nothing, and a pass would go missing: the program's lot on a machine too busy to keep
+// the period. The tick is held back until the thread has ended, as on an idle machine.
 bool Session::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_probe || watched != m_probe->timer_rs_485() || event->type() != QEvent::Timer)
+        return QObject::eventFilter(watched, event);
+    if (m_probe->thread_read_vrk().isRunning()) {
+        m_tickHeld = true;
+        return true;
+    }
     // Before the tick's slot runs: the frames of the pass it starts come after this count.
-    if (m_probe && watched == m_probe->timer_rs_485() && event->type() == QEvent::Timer)
-        m_passStarts << m_device->frameCount();
-    return QObject::eventFilter(watched, event);
+    m_passStarts << m_device->frameCount();
+    return false;
+}
+
+void Session::deliverHeldTick()
+{
+    QTimer *timer = m_probe->timer_rs_485();
+    if (!m_tickHeld || m_probe->thread_read_vrk().isRunning())
+        return;
+    m_tickHeld = false;
+    if (timer->isActive()) {
+        QTimerEvent tick(timer->timerId());
+        QCoreApplication::sendEvent(timer, &tick);
+    }
 }
 
 // --- the steps ------------------------------------------------------------------------------
@@ -287,6 +307,7 @@ bool Session::rs485Ready()
 bool Session::rs485On()
 {
     m_passStarts.clear();
+    m_tickHeld = false;
     return click("chek_mosh_rs_485"); // reads everything first, then the passes begin
 }
 
@@ -297,8 +318,13 @@ bool Session::passesFor(int passes)
     const int first = m_passStarts.size();
     const int target = first + passes;
     QThread &worker = m_probe->thread_read_vrk();
-    if (!waitUntil([&] { return m_passStarts.size() >= target && !worker.isRunning(); },
-                   "RS-485 passes"))
+    const auto done = [&] {
+        if (m_passStarts.size() >= target && !worker.isRunning())
+            return true; // a tick held now is the next call's first
+        deliverHeldTick();
+        return false;
+    };
+    if (!waitUntil(done, "RS-485 passes"))
         return false;
     if (m_passStarts.size() != target)
         return fail(QStringLiteral("more RS-485 passes than planned"));
@@ -321,6 +347,7 @@ bool Session::rs485Off()
     const int passes = m_passStarts.size();
     if (!click("chek_mosh_rs_485"))
         return false;
+    m_tickHeld = false; // the switch has stopped the ticks
     return m_passStarts.size() == passes || fail(QStringLiteral("a pass after the switch went off"));
 }
 

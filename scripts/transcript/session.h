@@ -55,6 +55,7 @@ private:
     bool type(const char *name, double value);
     bool pollFor(int ticks);
     bool passesFor(int passes);
+    void deliverHeldTick();
     bool cyclesEven(const QVector<int> &starts, int end, const char *what);
     bool waitUntil(const std::function<bool()> &done, const char *what);
     bool fail(const QString &why);
@@ -69,6 +70,7 @@ private:
     QString m_exported;
     QVector<int> m_tickEnds;   // frame count after each live poll
     QVector<int> m_passStarts; // frame count as each RS-485 pass is started
+    bool m_tickHeld = false;   // an RS-485 tick waits for the last pass's thread to end
     QString m_error;
 };
 
