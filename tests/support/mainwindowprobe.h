@@ -48,6 +48,7 @@ public:
     QTimer *timer_real_time() const { return m_window.timer_real_time; }
     QTimer *timer_rs_485() const { return m_window.timer_rs_485; }
     QTimer *timer_errors() const { return m_window.timer_errors; }
+    QThread &thread_read_vrk() const { return m_window.thread_read_vrk; }
     int &read_done() const { return m_window.read_done; }
     int &mosh_rs_485_ready() const { return m_window.mosh_rs_485_ready; }
     int &real_time_locked() const { return m_window.real_time_locked; }
