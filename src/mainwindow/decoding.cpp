@@ -47,6 +47,21 @@ void MainWindow::decodeReply(int ids, const QString &reply)
         return;
     if (decodeDeviceState(ids, value))
         setRegisterControls(ids, value, ControlSource::Device);
+    forgetNetworkEdit(ids);
+}
+
+// The device's own address or baud rate is now on the form (setting the address ran its
+// handler, which took it for an edit): it is no change of the device's network, whatever the
+// link runs at.
+void MainWindow::forgetNetworkEdit(int ids)
+{
+    if (ids == reg_id_ustr) {
+        networkEdits.address = false;
+        compareAddressWithLink();
+    } else if (ids == reg_bouderate) {
+        networkEdits.baudRate = false;
+        compareBaudWithLink();
+    }
 }
 
 // The state that a value read from the device gives the window, and whether

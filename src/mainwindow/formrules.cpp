@@ -180,17 +180,21 @@ void MainWindow::checked_vhod2_clicked(int per)
 
 void MainWindow::checked_rs_485_settings(int /*per*/)
 {
+    networkEdits.baudRate = true;
     compareBaudWithLink();
 }
 
-// The device's own address and baud rate on the form against the link's, as they stand now. The
-// two may only be changed one at a time: while one differs, the other's group is disabled.
+// The device's own address and baud rate on the form against the link's, as they stand now. Only
+// a value that the operator or an import put there is judged; the one read from the device is no
+// change. The two may only be changed one at a time: while one is changed, the other's group is
+// disabled.
 void MainWindow::compareAddressWithLink()
 {
     // At its value 0 the link's address box shows "1", the address it uses.
-    const bool sameAsLink = ui->spin_set_id_ustr->value() == ui->spin_address_device->text().toDouble();
-    ui->group_box_bauderate->setEnabled(sameAsLink);
-    id_ustr_changed = sameAsLink ? 0 : 1;
+    const bool changed = networkEdits.address
+                         && ui->spin_set_id_ustr->value() != ui->spin_address_device->text().toDouble();
+    ui->group_box_bauderate->setEnabled(!changed);
+    id_ustr_changed = changed ? 1 : 0;
 }
 
 void MainWindow::compareBaudWithLink()
@@ -198,20 +202,16 @@ void MainWindow::compareBaudWithLink()
     // A device rate is chosen by the radios of ids 0 to 3 (the first four link rates); with none
     // checked there is none to write.
     const int id = grp_bouderate->checkedId();
-    const bool chosen = id >= 0 && id <= 3;
-    const bool sameAsLink = !chosen || lst_baudrete.value(id) == ui->cmb_baud->currentText();
-    ui->gr_set_id_rs_485->setEnabled(sameAsLink);
-    bouderate_changed = sameAsLink ? 0 : 1;
+    const bool chosen = networkEdits.baudRate && id >= 0 && id <= 3;
+    const bool changed = chosen && lst_baudrete.value(id) != ui->cmb_baud->currentText();
+    ui->gr_set_id_rs_485->setEnabled(!changed);
+    bouderate_changed = changed ? 1 : 0;
 }
 
 void MainWindow::compareNetworkWithLink()
 {
     compareAddressWithLink();
-    // A link faster than the four rates the device's register holds says nothing of the rate on
-    // the radios (a read-back puts the device's own there); only the operator's choice of a radio
-    // is judged against it.
-    if (ui->cmb_baud->currentIndex() <= 3)
-        compareBaudWithLink();
+    compareBaudWithLink();
 }
 
 void MainWindow::checked_set_vrk_clicked(int per)

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "exchange/linestate.h"
+#include "mainwindow/networkedits.h"
 #include "worker/read_vrk.h"
 
 class QButtonGroup;
@@ -104,7 +105,8 @@ private:
     void setRampMaximum(double half);     // the ramp box held at half the burst period
     void muteVhod2Levels();               // input-2 level boxes blocked at 0
     void applyAnalogueVhod1(int per);     // checked_vhod1_clicked for types 1..4
-    // id_ustr_changed, bouderate_changed and the groups they lock, from the form and the link.
+    // id_ustr_changed, bouderate_changed and the groups they lock, from networkEdits, the form
+    // and the link.
     void compareAddressWithLink();
     void compareBaudWithLink();
     void compareNetworkWithLink(); // both
@@ -121,6 +123,7 @@ private:
     bool decodeDeviceState(int index, int value);
     void decodeVhod1Type(int value);                   // 0010 read: live lock, unit, range
     void showInputReading(int index, int value);       // 0011 or 0021 read
+    void forgetNetworkEdit(int index);                 // 0080 or 0081 read: the device's own
     void followImportedRegister(int index, int value); // import: the operator's handlers
     int importedOutputMaximum() const;                 // import: 0063 in force, in tenths
     bool writeStepPassedOver(const WriteStep &step) const;
@@ -175,6 +178,8 @@ private:
     int skip_rs_485 = 0;
     int id_ustr_changed = 0;
     int bouderate_changed = 0;
+    // Cleared when the link opens or closes; read-all's decoding of 0080 and 0081 clears its half.
+    NetworkEdits networkEdits;
     QButtonGroup *grp_vhod1 = nullptr;
     QButtonGroup *grp_vhod2 = nullptr;
     QButtonGroup *grp_set_vrk = nullptr;

@@ -48,6 +48,7 @@ void MainWindow::on_btn_conn_clicked()
 
     if (serial->isOpen()) {
         linkReadAddress.clear();
+        networkEdits.clear();
         showLinkOpen();
     }
 
@@ -156,7 +157,8 @@ void MainWindow::enableFormForOpenLink()
     }
 
     applyControlModeBoxes(grp_set_vrk->checkedId());
-    // The link's address or baud rate may have changed while it was closed.
+    // The address and baud-rate groups as the operator's or an import's values, if any, stand
+    // against this link.
     compareNetworkWithLink();
 }
 
@@ -166,6 +168,7 @@ void MainWindow::resetFormForClosedLink()
 
     id_ustr_changed = 0;
     bouderate_changed = 0;
+    networkEdits.clear();
     linkReadAddress.clear();
 
     ui->export_config->setEnabled(false);

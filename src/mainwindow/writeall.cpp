@@ -41,8 +41,8 @@ void MainWindow::on_btn_write_vrk_clicked()
         return;
     }
 
-    // Whether 0080 and 0081 change the network is the form's values against the link as it is
-    // now, whatever was compared when either last changed.
+    // Whether 0080 and 0081 change the network is what the operator or an import put on the form
+    // against the link as it is now, whatever was compared when either last changed.
     compareNetworkWithLink();
 
     const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk, grp_set_vrk_lin, grp_rele, grp_bouderate};
@@ -80,10 +80,6 @@ void MainWindow::on_btn_write_vrk_clicked()
     if (networkChanged)
         return;
     on_btn_read_vrk_clicked();
-    // Decoding puts the device's own address and rate on the form without comparing the rate
-    // with the link's (and an address that did not change is compared with nothing): the groups
-    // they lock follow the read-back.
-    compareNetworkWithLink();
 }
 
 // The registers of the form in write order; false (the write-all is over) when one got no reply.

@@ -854,8 +854,8 @@ void TestConfigImport::networkSettingsAgainstTheLink()
         QVERIFY(bench.bench().connectLink(QStringLiteral("9600")));
         QVERIFY(bench.bench().readAll());
         QCOMPARE(bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->value(), 1.0);
-        // Judged against the link as it is now: the form's 1 is not the link's 2.
-        QCOMPARE(probe.id_ustr_changed(), 1);
+        // The device's own address, read back, is no change, even where it is not the link's.
+        QCOMPARE(probe.id_ustr_changed(), 0);
     } else if (before == QLatin1String("spin_set_id_ustr")) {
         bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->setValue(5);
         QCOMPARE(probe.id_ustr_changed(), 1);

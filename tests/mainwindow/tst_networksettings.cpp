@@ -6,6 +6,7 @@
 #include "connectedwindow.h"
 #include "dialoganswerer.h"
 #include "exchange/request.h"
+#include "host/settingsfile.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "operatorinput.h"
@@ -202,6 +203,10 @@ private slots:
     void baudRateKeptAsLink();
     void writeNeedsReadAtLinkAddress();
     void addressJudgedWhenWriteAllRuns();
+    void deviceRateApartFromTheLink_data();
+    void deviceRateApartFromTheLink();
+    void groupsOpenBeforeAnyRead_data();
+    void groupsOpenBeforeAnyRead();
     void outputLimitsAsTyped();
     void crossedOutputLimitsNotWritten();
 };
@@ -605,6 +610,144 @@ void TestNetworkSettings::addressJudgedWhenWriteAllRuns()
     QVERIFY(window.connectLink(startBaud));
     QVERIFY(window.readAll());
     QCOMPARE(window.widget<QDoubleSpinBox>(QStringLiteral("spin_set_id_ustr"))->value(), 5.0);
+}
+
+// A regulator whose 0081 names another rate than the one it answers at (its factory 1200 while
+// the link runs at 9600): the rate read back onto the form is its own, no change of the network.
+void TestNetworkSettings::deviceRateApartFromTheLink_data()
+{
+    QTest::addColumn<int>("address");         // typed into the device's address box; 0: none
+    QTest::addColumn<QStringList>("network"); // of 0080 and 0081, what write-all sent
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("linkAddress"); // the link write-all leaves for the next connect
+
+    QTest::newRow("nothing changed") << 0 << networkWrites << QStringList{} << startAddress;
+    QTest::newRow("address changed to 7")
+        << 7 << QStringList{"0080"} << QStringList{box("Уведомление", networkNotice)} << "7";
+}
+
+void TestNetworkSettings::deviceRateApartFromTheLink()
+{
+    QFETCH(int, address);
+    QFETCH(QStringList, network);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, linkAddress);
+
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    bench.device().setRegister(0x0081, 0);
+    QVERIFY(window.readAll());
+    MainWindowProbe probe(window.window());
+    QCOMPARE(probe.grp_bouderate()->checkedId(), 0);
+    QVERIFY(window.widget(QStringLiteral("group_box_bauderate"))->isEnabled());
+    QVERIFY(window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
+    if (address != 0)
+        QVERIFY(bench.changeAddress(address));
+    const QByteArray settingsBefore = window.fileContent(QStringLiteral("settings.ini"));
+    bench.answers().clear();
+    bench.device().clearFrames();
+    QSignalSpy status(window.window().statusBar(), &QStatusBar::messageChanged);
+
+    window.click(QStringLiteral("btn_write_vrk"));
+
+    QCOMPARE(window.writtenAddresses(), plantWrites + network);
+    QCOMPARE(writeAllEnd(status), WriteDone);
+    QCOMPARE(bench.boxes(), boxes);
+    QCOMPARE(int(bench.device().registerValue(0x0080)), linkAddress.toInt());
+    QCOMPARE(int(bench.device().registerValue(0x0081)), 0);
+    if (network.contains(QStringLiteral("0081")))
+        QCOMPARE(int(quint8(window.framesWithFunction(0x06).constLast().bytes.at(5))), 0);
+    const bool follows = linkAddress != startAddress;
+    QCOMPARE(bench.linkOpen(), !follows);
+    QCOMPARE(bench.linkAddress(), linkAddress);
+    QCOMPARE(bench.linkBaud(), startBaud);
+    if (follows) {
+        QCOMPARE(bench.storedSetting(QStringLiteral("DEVICE_ADDRESS/value")), linkAddress);
+        QCOMPARE(bench.storedSetting(QStringLiteral("BAUDRATE/value")), startBaud);
+    } else {
+        QCOMPARE(window.fileContent(QStringLiteral("settings.ini")), settingsBefore);
+        QCOMPARE(window.statusText(), ReadDone);
+    }
+
+    // The next connect, as the operator was told, finds the regulator with its rate unchanged.
+    bench.answers().clear();
+    if (follows)
+        QVERIFY(window.connectLink(startBaud));
+    QVERIFY(window.readAll());
+    QCOMPARE(bench.boxes(), QStringList());
+    QCOMPARE(window.widget<QDoubleSpinBox>(QStringLiteral("spin_set_id_ustr"))->value(),
+             double(linkAddress.toInt()));
+    QCOMPARE(probe.grp_bouderate()->checkedId(), 0);
+}
+
+namespace {
+
+// How the link's device address comes to be 5 before anything was read at it.
+enum class LinkAt5 {
+    FromLastRun,     // settings.ini of the last run, restored at start
+    TypedWhileOpen,  // the operator typed it into the link's address box while connected
+    TypedThenReconnected,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(LinkAt5)
+
+void TestNetworkSettings::groupsOpenBeforeAnyRead_data()
+{
+    QTest::addColumn<LinkAt5>("how");
+    QTest::newRow("restored from the last run") << LinkAt5::FromLastRun;
+    QTest::newRow("typed while connected") << LinkAt5::TypedWhileOpen;
+    QTest::newRow("typed, then reconnected") << LinkAt5::TypedThenReconnected;
+}
+
+// Nothing on the form is the operator's yet: the device's address and baud rate may each be
+// chosen, and the regulator at 5 is read and written as usual.
+void TestNetworkSettings::groupsOpenBeforeAnyRead()
+{
+    QFETCH(LinkAt5, how);
+
+    ConnectedWindow window(5);
+    window.device().setRegisters(plant);
+    window.device().setRegister(0x0080, 5);
+    window.device().setRegister(0x0081, 0);
+    if (how == LinkAt5::FromLastRun) {
+        StoredLink last;
+        last.baudText = startBaud;
+        last.baudIndex = 3;
+        last.parityText = QStringLiteral("no");
+        last.deviceAddress = QStringLiteral("5");
+        last.timeout = QStringLiteral("5000");
+        storeLinkSettings(last);
+    }
+    QVERIFY(window.start(startBaud));
+    window.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.window()));
+    auto *linkAddressBox = window.widget<QSpinBox>(QStringLiteral("spin_address_device"));
+    if (how != LinkAt5::FromLastRun)
+        QVERIFY(OperatorInput::type(linkAddressBox, 5));
+    if (how == LinkAt5::TypedThenReconnected) {
+        window.disconnectLink();
+        QVERIFY(window.connectLink(startBaud));
+    }
+    QCOMPARE(linkAddressBox->text(), QStringLiteral("5"));
+
+    QVERIFY(window.widget(QStringLiteral("group_box_bauderate"))->isEnabled());
+    QVERIFY(window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
+
+    QVERIFY(window.readAll());
+    QVERIFY(window.widget(QStringLiteral("group_box_bauderate"))->isEnabled());
+    QVERIFY(window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
+    DialogAnswerer answers;
+    window.device().clearFrames();
+    window.click(QStringLiteral("btn_write_vrk"));
+    QCOMPARE(answers.messages().size(), 0);
+    QCOMPARE(window.writtenAddresses(), plantWrites + networkWrites);
+    QCOMPARE(int(window.device().registerValue(0x0080)), 5);
+    QCOMPARE(int(window.device().registerValue(0x0081)), 0);
+    QVERIFY(window.widget(QStringLiteral("btn_disconn"))->isEnabled());
+    QCOMPARE(window.statusText(), ReadDone);
 }
 
 // The operator types a maximum, then a minimum above it: the minimum stays at the maximum, its
