@@ -7,7 +7,8 @@
 
 QSize putFormInScrollArea(QMainWindow &window)
 {
-    // Laid out at the window's size, hidden as it is, the form gets the area it has today.
+    // Laid out now, hidden as the window is, the form gets the area the window gives it at its
+    // own size.
     window.layout()->activate();
     QWidget *form = window.takeCentralWidget();
     form->setMinimumSize(form->size());
