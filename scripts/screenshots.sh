@@ -2,7 +2,8 @@
 # Makes the pictures of the operator's guide, docs/images/mainwindow.png and
 # docs/images/livewindow.png: builds the program with its test support, starts it under Xvfb
 # against the regulator stand-in on a pseudo-terminal, connects, reads every register, switches
-# the live display on, and photographs each window from the screen.
+# the live display on, and photographs each window from the screen. Then the same on a laptop's
+# 1366 x 768 screen, smaller than the main window, for docs/images/mainwindow-1366x768.png.
 #   scripts/screenshots.sh              builds in build-shots/
 #   scripts/screenshots.sh <build-dir>  uses (and brings up to date) a configured build folder
 set -euo pipefail
@@ -18,9 +19,13 @@ cmake --build "$build" --target vrk_stage -j"$(nproc)" >/dev/null
 
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+small="$(mktemp -d)"
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$small"' EXIT
 unset QT_QPA_PLATFORM
 
 mkdir -p docs/images
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/scripts/stage/vrk_stage" docs/images
-echo "pictures written to $(cd docs/images && pwd): mainwindow.png livewindow.png"
+xvfb-run -a -s "-screen 0 1366x768x24" "$build/scripts/stage/vrk_stage" "$small"
+cp "$small/mainwindow.png" docs/images/mainwindow-1366x768.png
+echo "pictures written to $(cd docs/images && pwd): mainwindow.png livewindow.png" \
+     "mainwindow-1366x768.png"

@@ -34,11 +34,19 @@ QPoint centredPosition(const ScreenGeometry &screen, const QSize &frame)
     return QPoint(size.width() / 2 - frame.width() / 2, size.height() / 2 - frame.height() / 2);
 }
 
-QPoint insideAvailableArea(const ScreenGeometry &screen, const QPoint &point)
+QSize fittedToAvailableArea(const ScreenGeometry &screen, const QSize &frame)
+{
+    if (screen.available.isEmpty())
+        return frame;
+    return frame.boundedTo(screen.available.size());
+}
+
+QPoint insideAvailableArea(const ScreenGeometry &screen, const QRect &frame)
 {
     const QRect &free = screen.available;
     if (free.isEmpty())
-        return point;
-    return QPoint(std::clamp(point.x(), free.left(), free.right()),
-                  std::clamp(point.y(), free.top(), free.bottom()));
+        return frame.topLeft();
+    const int lastX = std::max(free.left(), free.right() + 1 - frame.width());
+    const int lastY = std::max(free.top(), free.bottom() + 1 - frame.height());
+    return QPoint(std::clamp(frame.x(), free.left(), lastX), std::clamp(frame.y(), free.top(), lastY));
 }

@@ -25,7 +25,11 @@ void setScreenGeometrySource(ScreenGeometrySource source); // an empty function 
 // The top-left corner that centres a frame of the given size on the screen (integer halves).
 QPoint centredPosition(const ScreenGeometry &screen, const QSize &frame);
 
-// The point moved the least into the available area (unchanged when that area is empty).
-QPoint insideAvailableArea(const ScreenGeometry &screen, const QPoint &point);
+// The frame's size, no larger than the available area (unchanged when that area is empty).
+QSize fittedToAvailableArea(const ScreenGeometry &screen, const QSize &frame);
+
+// The frame's top-left corner moved the least so that the frame lies in the available area, or,
+// where the frame is larger, so that its top-left corner does (unchanged when the area is empty).
+QPoint insideAvailableArea(const ScreenGeometry &screen, const QRect &frame);
 
 #endif // SCREENGEOMETRY_H

@@ -7,6 +7,8 @@
 #include "host/screengeometry.h"
 #include "host/serialportsource.h"
 #include "host/settingsfile.h"
+#include "mainwindow/formscrollarea.h"
+#include "mainwindow/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -43,19 +45,6 @@ void makeFolderIfMissing(const QString &path)
         dir.mkdir(path);
 }
 
-// Centred on the primary screen, with the menu bar within reach.
-void placeOnScreen(QWidget &window, const ScreenGeometry &screen, const QSize &frameSize)
-{
-    if (!screen.geometry.isValid())
-        return;
-    const QPoint centred = centredPosition(screen, frameSize);
-    window.setGeometry(centred.x(), centred.y(), frameSize.width(), frameSize.height());
-    // A frame taller or wider than the screen would put the menu bar out of reach.
-    const QPoint reachable = insideAvailableArea(screen, centred);
-    if (reachable != centred)
-        window.move(reachable);
-}
-
 // The link's boxes: the baud-rate and parity lists, the ports, then the settings of the last run.
 void fillLinkBoxes(Ui_MainWindow &ui, const QStringList &baudRates)
 {
@@ -85,6 +74,7 @@ MainWindow::MainWindow(QWidget *parent)
     , serial(new QSerialPort(this))
 {
     ui->setupUi(this);
+    const QSize scrollBars = putFormInScrollArea(*this);
 
     ui->pushButton->setVisible(false);
     ui->pushButton->setEnabled(true);
@@ -95,7 +85,8 @@ MainWindow::MainWindow(QWidget *parent)
     makeFolderIfMissing(logsFolderPath());
     makeFolderIfMissing(configFolderPath());
 
-    placeOnScreen(*this, screen, frameSize);
+    placeOnScreen(*this, screen, frameSize, scrollBars);
+    new FrameInAvailableArea(*this);
 
     grp_vhod1 = makeButtonGroup(this, "grp_vhod1",
                                 {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3,

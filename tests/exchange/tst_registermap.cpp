@@ -80,7 +80,7 @@ const char *controlClass(RegisterKind kind)
     case RegisterKind::LevelVhod2:
     case RegisterKind::Tenths:
     case RegisterKind::Whole:
-        return "QDoubleSpinBox";
+        return "ClampingDoubleSpinBox"; // the form's QDoubleSpinBox
     case RegisterKind::MeasuredAdc:
         return "QLineEdit";
     case RegisterKind::MeasuredPower:
@@ -262,7 +262,7 @@ void TestRegisterMap::everyNamedControlIsOnTheForm()
 
     const QString slider = QString::fromLatin1(info.slider);
     if (!slider.isEmpty()) {
-        QCOMPARE(object->metaObject()->className(), "QDoubleSpinBox");
+        QCOMPARE(object->metaObject()->className(), "ClampingDoubleSpinBox");
         auto *found = window.findChild<QSlider *>(slider);
         QVERIFY2(found, qPrintable(slider));
         // The slider sits beside its box, in the same group box.

@@ -34,11 +34,11 @@ const FormEntry formEntries[] = {
     {"gr_box_vhod1_min", "QGroupBox", "Уровень мин."},
     {"slider_vhod1_min", "QSlider", nullptr},
     {"lbl_min_vhod1", "QLabel", ""},
-    {"spin_vhod1_min", "QDoubleSpinBox", nullptr},
+    {"spin_vhod1_min", "ClampingDoubleSpinBox", nullptr},
     {"gr_box_vhod1_max", "QGroupBox", "Уровень макс."},
     {"slider_vhod1_max", "QSlider", nullptr},
     {"lbl_max_vhod1", "QLabel", ""},
-    {"spin_vhod1_max", "QDoubleSpinBox", nullptr},
+    {"spin_vhod1_max", "ClampingDoubleSpinBox", nullptr},
     {"chk_invers", "QCheckBox", "Инверсия"},
     {"gr_lcd_vhod1", "QGroupBox", "Текущее значение"},
     {"lbl_lcd_vhod1", "QLabel", ""},
@@ -48,7 +48,7 @@ const FormEntry formEntries[] = {
     {"gr_box_485", "QGroupBox", "Уставка мощности в режиме RS-485"},
     {"slider_rs_485", "QSlider", nullptr},
     {"label_12", "QLabel", "0,1%"},
-    {"spin_rs_485", "QDoubleSpinBox", nullptr},
+    {"spin_rs_485", "ClampingDoubleSpinBox", nullptr},
     {"chek_mosh_rs_485", "QCheckBox", "Управление мощностью в \nреального времени"},
     {"group_vhod_2", "QGroupBox", "Настройка входа № 2"},
     {"rd_vhod2_2", "QRadioButton", "1 - задаёт максимальное\nрегулировочное значение\n(от минимального \nдо предела вверх)"},
@@ -58,11 +58,11 @@ const FormEntry formEntries[] = {
     {"gr_box_vhod2_min", "QGroupBox", "Уровень мин."},
     {"slider_vhod2_min", "QSlider", nullptr},
     {"lbl_min_vhod2", "QLabel", ""},
-    {"spin_vhod2_min", "QDoubleSpinBox", nullptr},
+    {"spin_vhod2_min", "ClampingDoubleSpinBox", nullptr},
     {"gr_box_vhod2_max", "QGroupBox", "Уровень макс."},
     {"slider_vhod2_max", "QSlider", nullptr},
     {"lbl_max_vhod2", "QLabel", ""},
-    {"spin_vhod2_max", "QDoubleSpinBox", nullptr},
+    {"spin_vhod2_max", "ClampingDoubleSpinBox", nullptr},
     {"gr_lcd_vhod2", "QGroupBox", "Текущее значение"},
     {"lbl_lcd_vhod2", "QLabel", "В"},
     {"label_7", "QLabel", "Текущее значение АЦП"},
@@ -71,32 +71,32 @@ const FormEntry formEntries[] = {
     {"group_set_vrk", "QGroupBox", "Настройка параметров управления тиристором"},
     {"gr_box_set_vrk_razgon", "QGroupBox", "Время разгона на каждой пачке"},
     {"slider_set_vrk_razgon", "QSlider", nullptr},
-    {"spin_set_vrk_razgon", "QDoubleSpinBox", nullptr},
+    {"spin_set_vrk_razgon", "ClampingDoubleSpinBox", nullptr},
     {"lbl_set_vrk_razgon", "QLabel", "Период фазы"},
     {"gr_box_set_vrk_spad", "QGroupBox", "Время спада мощности от 100 до 0% в режиме PA"},
     {"slider_set_vrk_spad", "QSlider", nullptr},
-    {"spin_set_vrk_spad", "QDoubleSpinBox", nullptr},
+    {"spin_set_vrk_spad", "ClampingDoubleSpinBox", nullptr},
     {"lbl_set_vrk_spad", "QLabel", "Секунды"},
     {"gr_box_set_vrk_perehod", "QGroupBox", "Время разгона перед переходом к числоимпульсному управлению"},
     {"slider_set_vrk_perhod", "QSlider", nullptr},
-    {"spin_set_vrk_perehod", "QDoubleSpinBox", nullptr},
+    {"spin_set_vrk_perehod", "ClampingDoubleSpinBox", nullptr},
     {"lbl_set_vrk_perehod", "QLabel", "Секунды"},
     {"rd_set_vrk_3", "QRadioButton", "2 - пакетное управление"},
     {"rd_set_vrk_1", "QRadioButton", "0 - управление фазовым углом\n(РА)"},
     {"rd_set_vrk_5", "QRadioButton", "4 - переход от фазового\nуправления к пакетному"},
     {"gr_box_set_vrk_nar", "QGroupBox", "Время нарастания мощности от 0 до 100% врежиме PA"},
     {"lbl_set_vrk_nar", "QLabel", "Секунды"},
-    {"spin_set_vrk_nar", "QDoubleSpinBox", nullptr},
+    {"spin_set_vrk_nar", "ClampingDoubleSpinBox", nullptr},
     {"slider_set_vrk_nar", "QSlider", nullptr},
     {"rd_set_vrk_2", "QRadioButton", "1 - полупериодное управление\n(ZC)"},
     {"gr_box_set_vrk_periody", "QGroupBox", "Периоды следования пачек"},
     {"slider_set_vrk_periody", "QSlider", nullptr},
-    {"spin_set_vrk_periody", "QDoubleSpinBox", nullptr},
+    {"spin_set_vrk_periody", "ClampingDoubleSpinBox", nullptr},
     {"lbl_set_vrk_periody", "QLabel", "Периоды фазы"},
     {"gr_box_set_vrk_kommut", "QGroupBox", "Угол упреждения коммутации"},
     {"slider_set_vrk_kommut", "QSlider", nullptr},
     {"lbl_set_vrk_kommut", "QLabel", "Градусы"},
-    {"spin_set_vrk_kommut", "QDoubleSpinBox", nullptr},
+    {"spin_set_vrk_kommut", "ClampingDoubleSpinBox", nullptr},
     {"group_set_vrk_lin", "QGroupBox", "Линеаризация в режиме PA"},
     {"rd_set_vrk_lin_3", "QRadioButton", "2 - приведение регулировочной\nхарактеристики к линейной по\nмощности"},
     {"rd_set_vrk_lin_1", "QRadioButton", "0 - режим линеаризации \nвыключен"},
@@ -109,11 +109,11 @@ const FormEntry formEntries[] = {
     {"gr_box_parametr_out_max", "QGroupBox", "Максимальная мощность"},
     {"lbl_max_vhod1_2", "QLabel", "0,1%"},
     {"slider_parametr_out_max", "QSlider", nullptr},
-    {"spin_parametr_out_max", "QDoubleSpinBox", nullptr},
+    {"spin_parametr_out_max", "ClampingDoubleSpinBox", nullptr},
     {"gr_box_parametr_out_min", "QGroupBox", "Минимальная мощность"},
     {"lbl_min_vhod1_2", "QLabel", "0,1%"},
     {"slider_parametr_out_min", "QSlider", nullptr},
-    {"spin_parametr_out_min", "QDoubleSpinBox", nullptr},
+    {"spin_parametr_out_min", "ClampingDoubleSpinBox", nullptr},
     {"group_set_rele", "QGroupBox", "Настройка работы реле"},
     {"rd_set_rele_2", "QRadioButton", "1 - включено при 100% \nмощности на выходе\nрегулятора"},
     {"rd_set_rele_1", "QRadioButton", "0 - всегда выключено"},
@@ -121,7 +121,7 @@ const FormEntry formEntries[] = {
     {"group_set_rs_485", "QGroupBox", "Настройка порта управления RS-485"},
     {"gr_set_id_rs_485", "QGroupBox", "Адрес устройства"},
     {"slider_set_id_ustr", "QSlider", nullptr},
-    {"spin_set_id_ustr", "QDoubleSpinBox", nullptr},
+    {"spin_set_id_ustr", "ClampingDoubleSpinBox", nullptr},
     {"group_box_bauderate", "QGroupBox", "Скорость передачи данных"},
     {"rd_set_bauderate_2", "QRadioButton", "1 - битрейт 2400 бит/с"},
     {"rd_set_bauderate_4", "QRadioButton", "3 - битрейт 9600 бит/с"},
@@ -143,9 +143,9 @@ const FormEntry formEntries[] = {
     {"group_set_read_write", "QGroupBox", "Настройки чтения/записи"},
     {"gridLayout_2", "QGridLayout", nullptr},
     {"label_4", "QLabel", "Device address"},
-    {"spin_tm", "QSpinBox", "1000"},
+    {"spin_tm", "ClampingSpinBox", "1000"},
     {"label_5", "QLabel", "TiemOut, ms 1000-10000"},
-    {"spin_address_device", "QSpinBox", "1"},
+    {"spin_address_device", "ClampingSpinBox", "1"},
     {"btn_save_settings", "QPushButton", "Сохранить настройки"},
     {"btn_read_vrk", "QPushButton", "Чтение всех регистров"},
     {"btn_write_vrk", "QPushButton", "Запись всех регистров"},
@@ -265,6 +265,11 @@ void TestMainForm::objectsInCreationOrder()
         QVERIFY2(object, entry.name);
         QCOMPARE(QString::fromLatin1(object->metaObject()->className()),
                  QString::fromLatin1(entry.className));
+        // Each is the Qt spin box of its kind, with typed numbers bounded.
+        const QString className = QString::fromLatin1(entry.className);
+        if (className.startsWith(QLatin1String("Clamping")))
+            QVERIFY2(object->inherits(qPrintable(QLatin1Char('Q') + className.mid(8))),
+                     entry.name);
     }
 }
 
@@ -278,8 +283,8 @@ void TestMainForm::objectCountsByClass_data()
     QTest::newRow("QLabel") << "QLabel" << 40;
     QTest::newRow("QRadioButton") << "QRadioButton" << 24;
     QTest::newRow("QSlider") << "QSlider" << 14;
-    QTest::newRow("QDoubleSpinBox") << "QDoubleSpinBox" << 14;
-    QTest::newRow("QSpinBox") << "QSpinBox" << 2;
+    QTest::newRow("ClampingDoubleSpinBox") << "ClampingDoubleSpinBox" << 14;
+    QTest::newRow("ClampingSpinBox") << "ClampingSpinBox" << 2;
     QTest::newRow("QPushButton") << "QPushButton" << 7;
     QTest::newRow("QCheckBox") << "QCheckBox" << 4;
     QTest::newRow("QComboBox") << "QComboBox" << 3;

@@ -8,12 +8,17 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QFile>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSerialPort>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,6 +56,8 @@ private slots:
     void existingFoldersKept();
     void placedOnPrimaryScreen_data();
     void placedOnPrimaryScreen();
+    void formScrollsOnSmallScreens_data();
+    void formScrollsOnSmallScreens();
     void buttonGroups_data();
     void buttonGroups();
     void timers();
@@ -239,19 +246,28 @@ void TestStartup::placedOnPrimaryScreen_data()
     QTest::addColumn<QRect>("screen"); // null: the platform's own screen
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("scrollBarAdded"); // wider by the vertical scroll bar, so shifted left
     QTest::addColumn<bool>("centred");
 
-    // The frame is 1138 x 843: centred at (w / 2 - 569, h / 2 - 421), then moved into the free area.
+    // The frame is 1138 x 843 where the free area holds it, and no larger than that area where it
+    // does not: centred at (w / 2 - width / 2, h / 2 - height / 2), then moved into the free area.
     QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1040)
-                               << QPoint(391, 119) << true;
+                               << QPoint(391, 119) << QSize(1138, 843) << false << true;
+    QTest::newRow("1280x1024") << QRect(0, 0, 1280, 1024) << QRect(0, 0, 1280, 984)
+                               << QPoint(71, 91) << QSize(1138, 843) << false << true;
     QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 728)
-                              << QPoint(114, 0) << false;
+                              << QPoint(114, 0) << QSize(1138, 728) << true << false;
+    QTest::newRow("1366x768, no panel") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 768)
+                                        << QPoint(114, 0) << QSize(1138, 768) << true << true;
     QTest::newRow("1366x768, panel on top") << QRect(0, 0, 1366, 768) << QRect(0, 27, 1366, 741)
-                                            << QPoint(114, 27) << false;
-    QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QPoint(0, 0) << false;
+                                            << QPoint(114, 27) << QSize(1138, 741) << true << false;
+    QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QPoint(0, 0)
+                             << QSize(800, 600) << false << true;
     QTest::newRow("800x600, panel on the left") << QRect(0, 0, 800, 600) << QRect(48, 0, 752, 600)
-                                                << QPoint(48, 0) << false;
-    QTest::newRow("offscreen's own 800x600") << QRect() << QRect() << QPoint(0, 0) << false;
+                                                << QPoint(48, 0) << QSize(752, 600) << false << false;
+    QTest::newRow("offscreen's own 800x600") << QRect() << QRect() << QPoint(0, 0)
+                                             << QSize(800, 600) << false << false;
 }
 
 void TestStartup::placedOnPrimaryScreen()
@@ -259,6 +275,8 @@ void TestStartup::placedOnPrimaryScreen()
     QFETCH(QRect, screen);
     QFETCH(QRect, available);
     QFETCH(QPoint, position);
+    QFETCH(QSize, size);
+    QFETCH(bool, scrollBarAdded);
     QFETCH(bool, centred);
 
     if (screen.isNull())
@@ -267,16 +285,96 @@ void TestStartup::placedOnPrimaryScreen()
         setScreenGeometrySource([=] { return ScreenGeometry{screen, available}; });
     ScopedAppDir dir;
     MainWindow window;
-    QCOMPARE(window.size(), QSize(1138, 843)); // the form's size; 843 is odd
+    if (scrollBarAdded) {
+        auto *area = qobject_cast<QScrollArea *>(window.centralWidget());
+        QVERIFY(area);
+        const int extent = area->verticalScrollBar()->sizeHint().width();
+        QVERIFY(extent > 0);
+        size.rwidth() += extent;
+        position.rx() -= extent / 2; // 1138 is even
+    }
+    QCOMPARE(window.size(), size); // 843 is odd
     QCOMPARE(window.pos(), position);
     const QRect free = available.isNull() ? QGuiApplication::primaryScreen()->availableGeometry() : available;
-    QVERIFY(free.contains(window.frameGeometry().topLeft()));
+    QVERIFY(free.contains(window.frameGeometry()));
 
     if (centred) {
         // Integer halves: the frame is off the screen's centre by half a pixel at most.
         const QPoint offset = window.geometry().center() - screen.center();
         QVERIFY(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1);
     }
+}
+
+void TestStartup::formScrollsOnSmallScreens_data()
+{
+    QTest::addColumn<QRect>("screen"); // null: the platform's own screen
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<bool>("scrollsAcross");
+    QTest::addColumn<bool>("scrollsDown");
+
+    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1040) << false
+                               << false;
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 728) << false
+                              << true;
+    QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << true << true;
+    QTest::newRow("offscreen's own 800x600") << QRect() << QRect() << true << true;
+}
+
+// The window fits the screen's free area; the menu and the status bar stay in it, and every
+// control of the form can be scrolled into view. On a screen large enough nothing scrolls and
+// the form fills the window as it always has.
+void TestStartup::formScrollsOnSmallScreens()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, available);
+    QFETCH(bool, scrollsAcross);
+    QFETCH(bool, scrollsDown);
+
+    if (!screen.isNull())
+        setScreenGeometrySource([=] { return ScreenGeometry{screen, available}; });
+    ScopedAppDir dir;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect free = available.isNull() ? QGuiApplication::primaryScreen()->availableGeometry() : available;
+    QVERIFY(free.contains(window.frameGeometry()));
+    if (!scrollsAcross && !scrollsDown)
+        QCOMPARE(window.size(), QSize(1138, 843));
+
+    for (QWidget *bar : {static_cast<QWidget *>(window.menuBar()), static_cast<QWidget *>(window.statusBar())}) {
+        QVERIFY(bar->isVisible());
+        QVERIFY(window.rect().contains(bar->geometry()));
+    }
+
+    auto *area = qobject_cast<QScrollArea *>(window.centralWidget());
+    QVERIFY(area);
+    QWidget *form = area->widget();
+    QVERIFY(form);
+    QCOMPARE(form->objectName(), QStringLiteral("centralWidget"));
+    QCOMPARE(area->horizontalScrollBar()->isVisible(), scrollsAcross);
+    QCOMPARE(area->verticalScrollBar()->isVisible(), scrollsDown);
+    if (!scrollsAcross && !scrollsDown) {
+        QCOMPARE(form->size(), area->viewport()->size());
+        QCOMPARE(form->mapTo(&window, QPoint(0, 0)), area->geometry().topLeft());
+    }
+
+    // The bottom row (the baud-rate radios, the relay lamp) and every other named control.
+    QStringList reached;
+    const auto widgets = form->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        const QString name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || qobject_cast<QGroupBox *>(widget)
+            || !widget->isVisibleTo(form))
+            continue;
+        const QPoint centre = widget->mapTo(form, widget->rect().center());
+        area->ensureVisible(centre.x(), centre.y(), widget->width() / 2 + 1, widget->height() / 2 + 1);
+        const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+        QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(name));
+        reached << name;
+    }
+    for (const char *name : {"rd_set_bauderate_1", "rd_set_bauderate_4", "lbl_errors_1_rele_on",
+                             "lbl_7", "btn_write_vrk", "spin_tm", "btn_default_set"})
+        QVERIFY2(reached.contains(QLatin1String(name)), name);
 }
 
 void TestStartup::buttonGroups_data()
