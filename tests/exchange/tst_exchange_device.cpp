@@ -32,6 +32,15 @@ QByteArray readReply(quint8 address, quint16 value)
     return reply;
 }
 
+// A complete reply followed, too late to be part of it, by two more bytes.
+Behaviour replyThenLateBytes()
+{
+    Behaviour late = Behaviour::withExtraBytes("\x11\x22");
+    late.splitAt = {7};
+    late.gapMs = 200;
+    return late;
+}
+
 // Generous waits: the machine may be busy with other builds.
 constexpr int FirstWaitMs = 2000;
 
@@ -397,10 +406,7 @@ void TestExchangeDevice::busyLine()
 
 void TestExchangeDevice::clearBeforeDropsStaleBytes()
 {
-    // A complete reply followed, too late to be part of it, by two more bytes.
-    Behaviour late = Behaviour::withExtraBytes("\x11\x22");
-    late.splitAt = {7};
-    late.gapMs = 200;
+    const Behaviour late = replyThenLateBytes();
     m_device->queueBehaviour(late);
     Result result = exchange(*m_port, m_line, readRequestText("1", "0010"), FirstWaitMs, ReadReplyLength,
                              true);
@@ -441,10 +447,7 @@ void TestExchangeDevice::transactionPassesOnClearBefore()
 {
     QFETCH(bool, clearBefore);
 
-    Behaviour late = Behaviour::withExtraBytes("\x11\x22");
-    late.splitAt = {7};
-    late.gapMs = 200;
-    m_device->queueBehaviour(late);
+    m_device->queueBehaviour(replyThenLateBytes());
     QVERIFY(exchange(*m_port, m_line, readRequestText("1", "0010"), FirstWaitMs, ReadReplyLength, true)
                 .isComplete());
     QVERIFY(m_device->waitForFrames(1, 5000));
