@@ -1,4 +1,5 @@
 #include "host/appfont.h"
+#include "host/qttranslation.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setFont(applicationFont());
+    // Without it Qt's dialogs and buttons speak English; the program runs on.
+    installQtTranslation();
 
     MainWindow window;
     window.show();

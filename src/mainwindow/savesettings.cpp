@@ -27,7 +27,8 @@ void MainWindow::on_btn_save_settings_clicked()
 
     serial->clear(QSerialPort::AllDirections);
 
-    // Each word of the command as function 06 on 0100, the first wait the operator's time-out.
+    // Each word of the command as function 06 on the command register 0200, the first wait the
+    // operator's time-out.
     const auto sendWord = [&](quint16 word) {
         Exchange::TransactionRequest request;
         request.deviceAddress = ui->spin_address_device->text();

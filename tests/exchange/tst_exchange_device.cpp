@@ -1,6 +1,7 @@
 // The exchange on a real QSerialPort against the regulator stand-in on a pseudo-terminal.
 #include "exchange/exchange.h"
 #include "exchange/linksettings.h"
+#include "exchange/transaction.h"
 #include "vrkstandin.h"
 
 #include <QElapsedTimer>
@@ -29,6 +30,15 @@ QByteArray readReply(quint8 address, quint16 value)
     reply.append(char(crc & 0xFF));
     reply.append(char(crc >> 8));
     return reply;
+}
+
+// A complete reply followed, too late to be part of it, by two more bytes.
+Behaviour replyThenLateBytes()
+{
+    Behaviour late = Behaviour::withExtraBytes("\x11\x22");
+    late.splitAt = {7};
+    late.gapMs = 200;
+    return late;
 }
 
 // Generous waits: the machine may be busy with other builds.
@@ -62,6 +72,8 @@ private slots:
     void busyLine_data();
     void busyLine();
     void clearBeforeDropsStaleBytes();
+    void transactionPassesOnClearBefore_data();
+    void transactionPassesOnClearBefore();
     void pacedAt9600();
     void workerThreadOnItsOwnPort();
     void secondPortCannotOpen();
@@ -394,10 +406,7 @@ void TestExchangeDevice::busyLine()
 
 void TestExchangeDevice::clearBeforeDropsStaleBytes()
 {
-    // A complete reply followed, too late to be part of it, by two more bytes.
-    Behaviour late = Behaviour::withExtraBytes("\x11\x22");
-    late.splitAt = {7};
-    late.gapMs = 200;
+    const Behaviour late = replyThenLateBytes();
     m_device->queueBehaviour(late);
     Result result = exchange(*m_port, m_line, readRequestText("1", "0010"), FirstWaitMs, ReadReplyLength,
                              true);
@@ -423,6 +432,45 @@ void TestExchangeDevice::clearBeforeDropsStaleBytes()
     result = exchange(*m_port, m_line, readRequestText("1", "0013"), FirstWaitMs, ReadReplyLength, true);
     QVERIFY(result.isComplete());
     QCOMPARE(registerValue(result.reply), 5);
+}
+
+void TestExchangeDevice::transactionPassesOnClearBefore_data()
+{
+    QTest::addColumn<bool>("clearBefore");
+    QTest::newRow("cleared before") << true;
+    QTest::newRow("not cleared") << false;
+}
+
+// As between two registers of a live tick: bytes that came too late for the last reply wait in
+// the port when the next transaction begins.
+void TestExchangeDevice::transactionPassesOnClearBefore()
+{
+    QFETCH(bool, clearBefore);
+
+    m_device->queueBehaviour(replyThenLateBytes());
+    QVERIFY(exchange(*m_port, m_line, readRequestText("1", "0010"), FirstWaitMs, ReadReplyLength, true)
+                .isComplete());
+    QVERIFY(m_device->waitForFrames(1, 5000));
+    while (m_port->bytesAvailable() < 2 && m_port->waitForReadyRead(5000)) {
+    }
+    QCOMPARE(m_port->bytesAvailable(), qint64(2));
+
+    m_device->setRegister(0x0061, 523);
+    TransactionRequest request;
+    request.deviceAddress = QStringLiteral("1");
+    request.registerAddress = QStringLiteral("0061");
+    request.firstWaitMs = 1000;
+    request.clearBefore = clearBefore;
+    const Transaction t = transact(*m_port, m_line, request);
+
+    QVERIFY(t.sent);
+    if (clearBefore) {
+        QVERIFY(t.result.isComplete());
+        QCOMPARE(t.result.bytes, readReply(1, 523));
+    } else {
+        QCOMPARE(t.result.outcome, Outcome::Partial);
+        QCOMPARE(t.result.bytes, QByteArray("\x11\x22") + readReply(1, 523));
+    }
 }
 
 void TestExchangeDevice::pacedAt9600()

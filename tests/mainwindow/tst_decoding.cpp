@@ -61,6 +61,8 @@ private slots:
     void readAfterReconnectShowsWhatReadAfterStartShows_data();
     void readAfterReconnectShowsWhatReadAfterStartShows();
     void levelBoxesCoupleAfterReconnect();
+    void vhod2LevelsNotReadWithoutRole_data();
+    void vhod2LevelsNotReadWithoutRole();
     void indexOutsideTheReadChangesNothing_data();
     void indexOutsideTheReadChangesNothing();
     void traceLines();
@@ -443,6 +445,46 @@ void TestDecoding::levelBoxesCoupleAfterReconnect()
                                                   {"slider_vhod2_max.value", 30},
                                                   {"spin_vhod2_min.maximum", 2.5},
                                                   {"slider_vhod2_min.maximum", 25}});
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+}
+
+void TestDecoding::vhod2LevelsNotReadWithoutRole_data()
+{
+    QTest::addColumn<Registers>("earlier"); // an earlier read-all; empty: none since the start
+    QTest::newRow("first read after start") << Registers{};
+    QTest::newRow("after a read with input 2 setting the minimum")
+        << Registers{{0x0010, 1}, {0x0020, 2}, {0x0022, 102}, {0x0023, 409}};
+}
+
+// 0020 = 0 checks rd_vhod2_1, and 0022 is not decoded while it is checked (nor 0023 while input 2
+// has no role): a non-zero minimum register leaves the input-2 levels as they were.
+void TestDecoding::vhod2LevelsNotReadWithoutRole()
+{
+    QFETCH(Registers, earlier);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    if (!earlier.isEmpty()) {
+        bench.device().setRegisters(earlier);
+        QVERIFY(bench.readAll());
+    }
+    QStringList properties;
+    for (const char *control :
+         {"spin_vhod2_min", "spin_vhod2_max", "slider_vhod2_min", "slider_vhod2_max"}) {
+        for (const char *property : {"value", "minimum", "maximum"})
+            properties << QString::fromLatin1(control) + QLatin1Char('.') + QLatin1String(property);
+    }
+    Expectations before;
+    for (const QString &property : properties) {
+        before.append({property, bench.widget(property.section(QLatin1Char('.'), 0, 0))
+                                     ->property(property.section(QLatin1Char('.'), 1).toLatin1())});
+    }
+
+    bench.device().setRegisters({{0x0010, 1}, {0x0020, 0}, {0x0022, 255}, {0x0023, 511}});
+    QVERIFY(bench.readAll());
+
+    QVERIFY(bench.widget<QAbstractButton>(QStringLiteral("rd_vhod2_1"))->isChecked());
+    const QString differences = bench.mismatches(before);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 

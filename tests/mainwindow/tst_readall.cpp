@@ -336,20 +336,28 @@ void TestReadAll::partialReplyThenSilence_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<Behaviour>("behaviour");
-    QTest::addColumn<QString>("received");     // what the time-out line shows
+    QTest::addColumn<QString>("answered");     // what the stand-in sent; empty: not compared
+    QTest::addColumn<QString>("received");     // what the time-out line shows; empty: all it sent
     QTest::addColumn<QString>("control");      // "objectName.property" that keeps its value
     QTest::addColumn<QVariant>("kept");
 
     // The stand-in's defaults put input 1 at 0-10 V. A first read shows 0011 = 256, 0012 = 1.2 V
     // and 0013 = 7.5 V; the second read, with 0011 = 300, 0012 = 2.0 V and 0013 = 9.8 V, goes wrong
     // at the register of the row.
-    QTest::newRow("four bytes of 0011") << "0011" << Behaviour::partial(4) << "01030201"
+    QTest::newRow("four bytes of 0011") << "0011" << Behaviour::partial(4) << "01030201" << "01030201"
                                         << "line_tek_zn_acp_vhod1.text" << QVariant(QString("256"));
-    QTest::newRow("bad CRC at 0012") << "0012" << Behaviour::corruptedCrc() << QString()
+    // The first wait (1 s) runs out after four bytes; two more come half a wait later and then
+    // nothing: the line names the first part.
+    Behaviour twoBursts = Behaviour::split(4, 1500);
+    twoBursts.truncateTo = 6;
+    QTest::newRow("four bytes of 0011, two more 1.5 waits later")
+        << "0011" << twoBursts << readReply(1, 300).left(12) << "01030201"
+        << "line_tek_zn_acp_vhod1.text" << QVariant(QString("256"));
+    QTest::newRow("bad CRC at 0012") << "0012" << Behaviour::corruptedCrc() << QString() << QString()
                                      << "spin_vhod1_min.value" << QVariant(1.2);
     QTest::newRow("other device answers 0013") << "0013" << Behaviour::otherAddress() << QString()
-                                               << "spin_vhod1_max.value" << QVariant(7.5);
-    QTest::newRow("exception at 0010") << "0010" << Behaviour::exception(0x02) << QString()
+                                               << QString() << "spin_vhod1_max.value" << QVariant(7.5);
+    QTest::newRow("exception at 0010") << "0010" << Behaviour::exception(0x02) << QString() << QString()
                                        << "rd_vhod_2.checked" << QVariant(false);
 }
 
@@ -357,6 +365,7 @@ void TestReadAll::partialReplyThenSilence()
 {
     QFETCH(QString, address);
     QFETCH(Behaviour, behaviour);
+    QFETCH(QString, answered);
     QFETCH(QString, received);
     QFETCH(QString, control);
     QFETCH(QVariant, kept);
@@ -399,13 +408,15 @@ void TestReadAll::partialReplyThenSilence()
     // came, and nothing after.
     const VrkStandIn::Frame last = device.frames().last();
     const QString came = QString::fromLatin1(last.answer.toHex().toUpper());
-    if (!received.isEmpty())
-        QCOMPARE(came, received);
+    if (!answered.isEmpty())
+        QCOMPARE(came, answered);
     QByteArray expected = header(firstDay.time());
     for (const QString &before : readAddresses.mid(0, readAddresses.indexOf(address)))
         expected += logged(1, before, device.registerValue(before.toUShort(nullptr, 16)));
     expected += requestLine(1, address);
-    expected += (QStringLiteral("<<<<  Timeout по адресу ") + came + QStringLiteral("\n\n")).toUtf8();
+    expected += (QStringLiteral("<<<<  Timeout по адресу ") + (received.isEmpty() ? came : received)
+                 + QStringLiteral("\n\n"))
+                    .toUtf8();
     QCOMPARE(bench.fileContent(firstDayLog), expected);
 }
 
