@@ -197,6 +197,8 @@ private slots:
 
     void networkRegisters_data();
     void networkRegisters();
+    void unconfirmedNetworkRegisters_data();
+    void unconfirmedNetworkRegisters();
     void writeNeedsReadAll_data();
     void writeNeedsReadAll();
     void baudRateKeptAsLink_data();
@@ -209,6 +211,9 @@ private slots:
     void groupsOpenBeforeAnyRead();
     void outputLimitsAsTyped();
     void crossedOutputLimitsNotWritten();
+
+private:
+    void networkWriteRow(); // one row of networkRegisters or unconfirmedNetworkRegisters
 };
 
 void TestNetworkSettings::initTestCase()
@@ -218,7 +223,9 @@ void TestNetworkSettings::initTestCase()
     QLoggingCategory::setFilterRules(QStringLiteral("vrk.exchange.debug=false\ndefault.debug=false"));
 }
 
-void TestNetworkSettings::networkRegisters_data()
+namespace {
+
+void addNetworkColumns()
 {
     QTest::addColumn<Way>("addressWay");
     QTest::addColumn<int>("address");
@@ -233,6 +240,13 @@ void TestNetworkSettings::networkRegisters_data()
     QTest::addColumn<int>("device0081");
     QTest::addColumn<QString>("linkAddress");   // the link write-all leaves for the next connect
     QTest::addColumn<QString>("linkBaud");
+}
+
+} // namespace
+
+void TestNetworkSettings::networkRegisters_data()
+{
+    addNetworkColumns();
 
     const Way none = Way::Unchanged;
     const Way widgets = Way::Widgets;
@@ -241,9 +255,6 @@ void TestNetworkSettings::networkRegisters_data()
     const QStringList both = {"0080", "0081"};
     const Behaviour ok = Behaviour::normal();
     const QString notice = box("Уведомление", networkNotice);
-    const QString unconfirmed = QStringLiteral("Ошибка: Запись не подтверждена по адресам: ");
-    const QString silentAt0080 =
-        QStringLiteral("send: ") + Exchange::writeRequestText(startAddress, QStringLiteral("0080"), 5);
 
     // Confirmed: the link follows the regulator, and the operator is told to reconnect.
     QTest::newRow("0080 = 5 through the widgets")
@@ -258,25 +269,6 @@ void TestNetworkSettings::networkRegisters_data()
     QTest::newRow("0081 = 2400 through the widgets")
         << none << 0 << widgets << 1 << ok << QStringList{"0081"} << WriteDone << QStringList{notice}
         << false << 1 << 1 << startAddress << "2400";
-
-    // Not confirmed: nothing of the link changes, and the registers are read back as usual.
-    QTest::newRow("0080 refused with an exception")
-        << widgets << 5 << none << -1 << refused(Behaviour::exception(0x02)) << QStringList{"0080"}
-        << WriteFailed << QStringList{unconfirmed + "0080"} << true << 1 << 3 << startAddress << startBaud;
-    QTest::newRow("0080 with part of its echo")
-        << widgets << 5 << none << -1 << refused(Behaviour::partial(5)) << QStringList{"0080"}
-        << WriteFailed << QStringList{unconfirmed + "0080"} << true << 1 << 3 << startAddress << startBaud;
-    QTest::newRow("0081 refused with an exception")
-        << none << 0 << widgets << 1 << refused(Behaviour::exception(0x03)) << QStringList{"0081"}
-        << WriteFailed << QStringList{unconfirmed + "0081"} << true << 1 << 3 << startAddress << startBaud;
-    QTest::newRow("0081 echoed by another device")
-        << none << 0 << widgets << 1 << refused(Behaviour::otherAddress()) << QStringList{"0081"}
-        << WriteFailed << QStringList{unconfirmed + "0081"} << true << 1 << 3 << startAddress << startBaud;
-    // No echo at all ends write-all there, before any change of the link and with no read-back.
-    QTest::newRow("0080 without an echo")
-        << widgets << 5 << none << -1 << refused(Behaviour::silence()) << QStringList{"0080"}
-        << silentAt0080 << QStringList{box("Ошибка", noReplyText)} << false << 1 << 3 << startAddress
-        << startBaud;
 
     // Imported: the file's value is compared with the link as the operator's change is.
     QTest::newRow("0080 = 5 imported")
@@ -330,7 +322,50 @@ void TestNetworkSettings::networkRegisters_data()
         << QStringList{notice} << false << 5 << 3 << "5" << startBaud;
 }
 
+// An 0080 or 0081 that the regulator does not confirm: nothing of the link changes, and the
+// registers are read back as usual.
+void TestNetworkSettings::unconfirmedNetworkRegisters_data()
+{
+    addNetworkColumns();
+
+    const Way none = Way::Unchanged;
+    const Way widgets = Way::Widgets;
+    const QString unconfirmed = QStringLiteral("Ошибка: Запись не подтверждена по адресам: ");
+    const QString silentAt0080 =
+        QStringLiteral("send: ") + Exchange::writeRequestText(startAddress, QStringLiteral("0080"), 5);
+
+    QTest::newRow("0080 refused with an exception")
+        << widgets << 5 << none << -1 << refused(Behaviour::exception(0x02)) << QStringList{"0080"}
+        << WriteFailed << QStringList{unconfirmed + "0080"} << true << 1 << 3 << startAddress << startBaud;
+    QTest::newRow("0080 with part of its echo")
+        << widgets << 5 << none << -1 << refused(Behaviour::partial(5)) << QStringList{"0080"}
+        << WriteFailed << QStringList{unconfirmed + "0080"} << true << 1 << 3 << startAddress << startBaud;
+    QTest::newRow("0081 refused with an exception")
+        << none << 0 << widgets << 1 << refused(Behaviour::exception(0x03)) << QStringList{"0081"}
+        << WriteFailed << QStringList{unconfirmed + "0081"} << true << 1 << 3 << startAddress << startBaud;
+    QTest::newRow("0081 echoed by another device")
+        << none << 0 << widgets << 1 << refused(Behaviour::otherAddress()) << QStringList{"0081"}
+        << WriteFailed << QStringList{unconfirmed + "0081"} << true << 1 << 3 << startAddress << startBaud;
+    // No echo at all ends write-all there, before any change of the link and with no read-back.
+    QTest::newRow("0080 without an echo")
+        << widgets << 5 << none << -1 << refused(Behaviour::silence()) << QStringList{"0080"}
+        << silentAt0080 << QStringList{box("Ошибка", noReplyText)} << false << 1 << 3 << startAddress
+        << startBaud;
+}
+
+// The rows of both tables, in two functions so that each stays well inside a test function's
+// time limit.
 void TestNetworkSettings::networkRegisters()
+{
+    networkWriteRow();
+}
+
+void TestNetworkSettings::unconfirmedNetworkRegisters()
+{
+    networkWriteRow();
+}
+
+void TestNetworkSettings::networkWriteRow()
 {
     QFETCH(Way, addressWay);
     QFETCH(int, address);
