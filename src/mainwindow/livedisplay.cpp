@@ -148,6 +148,9 @@ void MainWindow::updateTime()
         return;
     }
 
+    if (livePollPause.holdsOff())
+        return;
+
     serial->clear(QSerialPort::AllDirections);
     if (lst_addr_real_time.isEmpty())
         return;
@@ -175,10 +178,12 @@ void MainWindow::updateTime()
             // clicks; the next tick begins again with the first register.
             qCDebug(lcLive) << "no reply: the tick ends here";
             ui->statusBar->showMessage(QString::fromUtf8(texts::noReply));
+            livePollPause.begin();
             return;
         }
         if (result.isComplete()) {
             if (skip_vhod1 == 1) {
+                livePollPause.clear();
                 clearNoReplyText(*ui->statusBar);
                 return;
             }
@@ -190,6 +195,7 @@ void MainWindow::updateTime()
         }
         Exchange::pace(*serial);
     }
+    livePollPause.clear();
     clearNoReplyText(*ui->statusBar);
 }
 

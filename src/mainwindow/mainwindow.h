@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "exchange/linestate.h"
+#include "mainwindow/livepollpause.h"
 #include "worker/read_vrk.h"
 
 class QButtonGroup;
@@ -161,6 +162,7 @@ private:
     Ui_MainWindow *ui;
     QSerialPort *serial;
     Exchange::LineState serialLine; // serial's exchange state, cleared when it opens or closes
+    LivePollPause livePollPause;    // after a silent live tick; cleared when serial opens or closes
     QMap<int, QString> lst_addr_all;
     QMap<int, QString> lst_addr_real_time;
     RealTimes *real_times = nullptr;

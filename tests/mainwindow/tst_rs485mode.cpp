@@ -405,8 +405,8 @@ void TestRs485Mode::silentDevice()
         const qint64 gapMs =
                 (passes.at(p).first().receivedUs - passes.at(p - 1).first().receivedUs) / 1000;
         qInfo("the setpoint went out again %lld ms after the last, to a silent device", gapMs);
-        // It was every 5.4 s before.
-        QVERIFY2(gapMs < 3000, qPrintable(QString::number(gapMs)));
+        // A wait and the hold after it: 0.6 s, not the 5.4 s of nine waits.
+        QVERIFY2(gapMs < 1000, qPrintable(QString::number(gapMs)));
     }
     // No pass read the output power: its text is blank; the lamps keep what they showed.
     QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QString());
