@@ -157,6 +157,7 @@ private:
     void deleteLiveWindows();
     void endRs485Mode();                          // the RS-485 switch-off up to the stopped worker
     void stopWorker();                            // asks a pass to stop, waits for its thread
+    void showWorkerAnswer(bool answered);         // a pass's passAnswered, in the status bar
 
     friend class MainWindowProbe; // tests reach the window's state through it
     Ui_MainWindow *ui;
