@@ -167,7 +167,8 @@ void MainWindow::updateTime()
         if (result.outcome == Exchange::Outcome::Nothing) {
             // Not a byte: the device has gone (or does not answer in time). The rest of the
             // tick would only wait out one wait after another, and with it the operator's
-            // clicks; the next tick begins again with the first register.
+            // clicks; the next tick begins again with the first register, once the pause that
+            // leaves the event loop free for them is over.
             qCDebug(lcLive) << "no reply: the tick ends here";
             showNoReply(*ui->statusBar);
             livePollPause.begin();

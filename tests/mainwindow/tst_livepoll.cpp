@@ -752,10 +752,7 @@ void TestLivePoll::silentDeviceLetsTheDisplayEnd()
 
 void TestLivePoll::queuedInputServedWhileSilent_data()
 {
-    QTest::addColumn<bool>("closeWindow"); // false: the switch is unticked
-
-    QTest::newRow("switch unticked") << false;
-    QTest::newRow("live window closed") << true;
+    silentDeviceLetsTheDisplayEnd_data();
 }
 
 void TestLivePoll::queuedInputServedWhileSilent()
