@@ -12,7 +12,7 @@
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
 #include "mainwindow/formlamps.h"
-#include "mainwindow/texts.h"
+#include "mainwindow/noreplystatus.h"
 #include "realtimes/realtimes.h"
 
 #include <QAbstractButton>
@@ -47,14 +47,6 @@ public:
 private:
     QWidget *m_window;
 };
-
-// A tick in which every request got an answer again takes back what an earlier tick said of a
-// device that did not answer; any other text stays.
-void clearNoReplyText(QStatusBar &statusBar)
-{
-    if (statusBar.currentMessage() == QString::fromUtf8(texts::noReply))
-        statusBar.clearMessage();
-}
 
 } // namespace
 
@@ -148,6 +140,9 @@ void MainWindow::updateTime()
         return;
     }
 
+    if (livePollPause.holdsOff())
+        return;
+
     serial->clear(QSerialPort::AllDirections);
     if (lst_addr_real_time.isEmpty())
         return;
@@ -172,14 +167,17 @@ void MainWindow::updateTime()
         if (result.outcome == Exchange::Outcome::Nothing) {
             // Not a byte: the device has gone (or does not answer in time). The rest of the
             // tick would only wait out one wait after another, and with it the operator's
-            // clicks; the next tick begins again with the first register.
+            // clicks; the next tick begins again with the first register, once the pause that
+            // leaves the event loop free for them is over.
             qCDebug(lcLive) << "no reply: the tick ends here";
-            ui->statusBar->showMessage(QString::fromUtf8(texts::noReply));
+            showNoReply(*ui->statusBar);
+            livePollPause.begin();
             return;
         }
         if (result.isComplete()) {
             if (skip_vhod1 == 1) {
-                clearNoReplyText(*ui->statusBar);
+                livePollPause.clear();
+                clearNoReply(*ui->statusBar);
                 return;
             }
             showLiveValue(it.key(), result.reply);
@@ -190,7 +188,9 @@ void MainWindow::updateTime()
         }
         Exchange::pace(*serial);
     }
-    clearNoReplyText(*ui->statusBar);
+    // Every request got an answer: what an earlier tick said of a silent device is taken back.
+    livePollPause.clear();
+    clearNoReply(*ui->statusBar);
 }
 
 // The status line for a reply that came only in part, or failed its checks.

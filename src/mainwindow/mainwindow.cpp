@@ -146,6 +146,7 @@ void MainWindow::connectTimersAndWorker()
     connect(&obj_read_vrk, &read_vrk::finished, &thread_read_vrk, &QThread::quit);
     connect(&obj_read_vrk, &read_vrk::send_mess, this, &MainWindow::reads_test);
     connect(&obj_read_vrk, &read_vrk::pix_img, this, &MainWindow::img_pix);
+    connect(&obj_read_vrk, &read_vrk::passAnswered, this, &MainWindow::showWorkerAnswer);
 }
 
 MainWindow::~MainWindow()

@@ -10,6 +10,7 @@
 
 #include "exchange/linestate.h"
 #include "mainwindow/networkedits.h"
+#include "mainwindow/livepollpause.h"
 #include "worker/read_vrk.h"
 
 class QButtonGroup;
@@ -159,11 +160,13 @@ private:
     void deleteLiveWindows();
     void endRs485Mode();                          // the RS-485 switch-off up to the stopped worker
     void stopWorker();                            // asks a pass to stop, waits for its thread
+    void showWorkerAnswer(bool answered);         // a pass's passAnswered, in the status bar
 
     friend class MainWindowProbe; // tests reach the window's state through it
     Ui_MainWindow *ui;
     QSerialPort *serial;
     Exchange::LineState serialLine; // serial's exchange state, cleared when it opens or closes
+    LivePollPause livePollPause;    // after a silent live tick; cleared when serial opens or closes
     QMap<int, QString> lst_addr_all;
     QMap<int, QString> lst_addr_real_time;
     RealTimes *real_times = nullptr;

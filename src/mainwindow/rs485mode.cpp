@@ -1,11 +1,13 @@
 // The RS-485 power-control mode: the switch, the 400 ms tick that hands the current settings to
-// the worker and starts its thread, and the stop of the worker.
+// the worker and starts its thread, the stop of the worker, and what its passes say of the
+// device's answers.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "exchange/inputtype.h"
 #include "exchange/registermap.h"
+#include "mainwindow/noreplystatus.h"
 #include "mainwindow/texts.h"
 
 #include <QAbstractButton>
@@ -102,6 +104,19 @@ void MainWindow::update_rs_485_real_time()
 
     // While a pass is still running this does nothing; the values above serve the next one.
     thread_read_vrk.start();
+}
+
+// While the worker's passes get no answer the status bar says so, as the live display does; the
+// next pass that gets its answers takes that text back. A report that comes in after the mode
+// has ended is stale: the reconnection has put its own text there.
+void MainWindow::showWorkerAnswer(bool answered)
+{
+    if (!timer_rs_485->isActive())
+        return;
+    if (answered)
+        clearNoReply(*ui->statusBar);
+    else
+        showNoReply(*ui->statusBar);
 }
 
 // The link went down (the port check found no port left) while a mode may be on: end it as its

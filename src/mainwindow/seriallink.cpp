@@ -45,6 +45,7 @@ void MainWindow::on_btn_conn_clicked()
                                 ui->cmb_parity->currentText());
     // Nothing of an earlier opening is pending on the line, whichever port it was.
     serialLine.clear();
+    livePollPause.clear();
 
     if (serial->isOpen()) {
         linkReadAddress.clear();
@@ -75,6 +76,7 @@ void MainWindow::closeLink()
     if (serial->isOpen())
         serial->close();
     serialLine.clear();
+    livePollPause.clear();
 }
 
 // The link's port is gone: the operator can only connect again.

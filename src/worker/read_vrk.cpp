@@ -165,6 +165,7 @@ bool read_vrk::writeSetpoint(const PassSettings &pass)
     if (exchangeOnce(pass.addressText, pass.setpointRegister, quint16(tenths)).outcome
         == Exchange::Outcome::Nothing) {
         qCDebug(lcWorker) << "no reply: the pass ends here";
+        emit passAnswered(false);
         endPassWithoutPower();
         return false;
     }
@@ -177,6 +178,7 @@ bool read_vrk::writeSetpoint(const PassSettings &pass)
 void read_vrk::readLamps(const PassSettings &pass)
 {
     bool powerRead = false;
+    bool answered = true;
     for (auto it = lst_addr_rs_485.cbegin(); it != lst_addr_rs_485.cend(); ++it) {
         if (stopRequested()) {
             endPass();
@@ -189,11 +191,13 @@ void read_vrk::readLamps(const PassSettings &pass)
         }
         if (result.outcome == Exchange::Outcome::Nothing) {
             qCDebug(lcWorker) << "no reply: the pass ends here";
+            answered = false;
             break;
         }
         Exchange::pace(*serial);
     }
 
+    emit passAnswered(answered);
     if (powerRead)
         endPass();
     else

@@ -15,7 +15,8 @@ class QSerialPort;
 
 // The RS-485 power-control worker. It lives in a thread of its own; every start of that thread
 // runs one pass (run): open its own port, write the setpoint, read the output power and the seven
-// flag registers, report them by queued signals, close the port. It never touches a widget.
+// flag registers, report them and whether the device answered by queued signals, close the port.
+// It never touches a widget.
 //
 // The GUI thread hands over the link settings and the setpoint through the WRITE accessors;
 // settings_lock serialises them, and a pass takes its copy of them once, at its start.
@@ -62,6 +63,9 @@ signals:
     void com_portChanged(QString arg);
     void parityChanged(QString arg);
     void close_serial_portChanged(int arg);
+    // At the end of a pass that ran its exchanges: false when it ended at a request that got not
+    // a byte, true when every request got an answer, complete or not.
+    void passAnswered(bool answered);
 
 public slots:
     void run();

@@ -28,8 +28,12 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <atomic>
 #include <chrono>
@@ -139,6 +143,32 @@ bool waitForFrames(VrkStandIn &device, int count, int timeoutMs = 30000)
     return device.frameCount() >= count && device.waitForFrames(count, timeoutMs);
 }
 
+// What a window system does with the operator's input: it queues the events from a thread of its
+// own, and the GUI thread's event loop delivers them after the timers that are already due.
+using WindowSystem = QWindowSystemInterface;
+
+void queueClick(QWindow *window, const QPointF &local, const QPointF &global)
+{
+    WindowSystem::handleMouseEvent<WindowSystem::AsynchronousDelivery>(
+            window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    WindowSystem::handleMouseEvent<WindowSystem::AsynchronousDelivery>(
+            window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+void queueClose(QWindow *window)
+{
+    WindowSystem::handleCloseEvent<WindowSystem::AsynchronousDelivery>(window);
+}
+
+// The middle of a check box's indicator, in the coordinates of its top-level window.
+QPoint indicatorInWindow(QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    return box->mapTo(box->window(), indicator.center());
+}
+
 // A connected main window whose form has been read from a stand-in with an analogue input 1.
 class LiveBench
 {
@@ -227,6 +257,8 @@ private slots:
     void lateRepliesNeverShownForAnother();
     void silentDeviceLetsTheDisplayEnd_data();
     void silentDeviceLetsTheDisplayEnd();
+    void queuedInputServedWhileSilent_data();
+    void queuedInputServedWhileSilent();
     void lockListInOrder();
     void switchOffLeavesWindowAsItWas();
     void closingTheWindowEndsTheDisplay();
@@ -714,8 +746,71 @@ void TestLivePoll::silentDeviceLetsTheDisplayEnd()
         QVERIFY2(live.bench.widget(name)->isEnabled(), qPrintable(name));
     const qint64 tookMs = (endedUs - postedUs) / 1000;
     qInfo("%s against a silent device: the display ended %lld ms later", action, tookMs);
-    // It took a whole tick of ten waits and holds (6 s) before; now at most one of each.
-    QVERIFY2(tookMs < 3000, qPrintable(QString::number(tookMs)));
+    // A whole tick of ten waits and holds (6 s) would be far off; at most one of each is left.
+    QVERIFY2(tookMs < 1000, qPrintable(QString::number(tookMs)));
+}
+
+void TestLivePoll::queuedInputServedWhileSilent_data()
+{
+    silentDeviceLetsTheDisplayEnd_data();
+}
+
+void TestLivePoll::queuedInputServedWhileSilent()
+{
+    QFETCH(bool, closeWindow);
+
+    LiveBench live;
+    QVERIFY(live.start());
+    MainWindow &main = live.bench.window();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    live.device().setDefaultBehaviour(Behaviour::silence());
+    const QPointF local = indicatorInWindow(live.liveSwitch());
+    const QPointF global = main.mapToGlobal(local.toPoint());
+
+    // The input is queued at a phase after the first request of the display has gone out to the
+    // silent device: within its wait, and past it into what follows (a hold and the next wait,
+    // should the next tick come at once).
+    QStringList byPhase;
+    QStringList late;
+    for (int phaseMs = 0; phaseMs < 600; phaseMs += 40) {
+        const int seen = live.device().frameCount();
+        QPointer<RealTimes> window = live.switchOn();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QWindow *target = closeWindow ? window->windowHandle() : main.windowHandle();
+
+        std::atomic<qint64> queuedUs{0};
+        std::thread windowSystem([&] {
+            const qint64 giveUpUs = VrkStandIn::clockUs() + 20 * 1000 * 1000;
+            while (live.device().frameCount() <= seen && VrkStandIn::clockUs() < giveUpUs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(phaseMs));
+            queuedUs = VrkStandIn::clockUs();
+            if (closeWindow)
+                queueClose(target);
+            else
+                queueClick(target, local, global);
+        });
+        QElapsedTimer timer;
+        timer.start();
+        while ((queuedUs == 0 || live.probe().timer_real_time()->isActive())
+               && timer.elapsed() < 30000)
+            QTest::qWait(1);
+        const qint64 endedUs = VrkStandIn::clockUs();
+        windowSystem.join();
+
+        QVERIFY(!live.probe().timer_real_time()->isActive());
+        QVERIFY(!live.liveSwitch()->isChecked());
+        QCOMPARE(window->isHidden(), closeWindow);
+        const qint64 tookMs = (endedUs - queuedUs) / 1000;
+        byPhase << QStringLiteral("%1:%2").arg(phaseMs).arg(tookMs);
+        if (tookMs >= 1000)
+            late << byPhase.last();
+    }
+    qInfo("%s queued against a silent device, phase:ms to the end of the display: %s",
+          closeWindow ? "close" : "click", qPrintable(byPhase.join(' ')));
+    QVERIFY2(late.isEmpty(), qPrintable(late.join(' ')));
 }
 
 void TestLivePoll::lockListInOrder()

@@ -21,6 +21,7 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -34,6 +35,11 @@ using Behaviour = VrkStandIn::Behaviour;
 using Frame = VrkStandIn::Frame;
 
 namespace {
+
+const QString readAllDone = QStringLiteral("Загрузка зевершена");
+// What the status bar shows while the device gives no answer.
+const QString noReplyText = QStringLiteral(
+        "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS");
 
 const QStringList passRegisters = {"0060", "0061", "0100", "0101", "0102",
                                    "0103", "0104", "0110", "0111"};
@@ -140,7 +146,7 @@ public:
         device().setRegister(0x0060, 375);
         bench.click("btn_read_vrk");
         device().clearFrames();
-        return bench.statusText() == QStringLiteral("Загрузка зевершена")
+        return bench.statusText() == readAllDone
                 && modeSwitch()->isEnabled();
     }
 
@@ -205,6 +211,9 @@ private slots:
     void outputPowerAndLamps();
     void setpointChangedDuringPassGoesWithNext();
     void silentDevice();
+    void silentDeviceInTheStatusBar_data();
+    void silentDeviceInTheStatusBar();
+    void switchOffDuringASilentPass();
     void refusedForAnotherInputTypeSaysWhy_data();
     void refusedForAnotherInputTypeSaysWhy();
     void portsNeverOpenTogether();
@@ -405,12 +414,76 @@ void TestRs485Mode::silentDevice()
         const qint64 gapMs =
                 (passes.at(p).first().receivedUs - passes.at(p - 1).first().receivedUs) / 1000;
         qInfo("the setpoint went out again %lld ms after the last, to a silent device", gapMs);
-        // It was every 5.4 s before.
-        QVERIFY2(gapMs < 3000, qPrintable(QString::number(gapMs)));
+        // A wait and the hold after it: 0.6 s, not the 5.4 s of nine waits.
+        QVERIFY2(gapMs < 1000, qPrintable(QString::number(gapMs)));
     }
     // No pass read the output power: its text is blank; the lamps keep what they showed.
     QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QString());
     QCOMPARE(shownPicture(mode.label("lbl_errors_any")), QStringLiteral("help"));
+}
+
+void TestRs485Mode::silentDeviceInTheStatusBar_data()
+{
+    QTest::addColumn<int>("silent"); // the register that gives not a byte; 0: every one
+
+    QTest::newRow("device silent") << 0;
+    QTest::newRow("0101 silent") << 0x0101;
+    QTest::newRow("0111, the last, silent") << 0x0111;
+}
+
+void TestRs485Mode::silentDeviceInTheStatusBar()
+{
+    QFETCH(int, silent);
+
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(2));
+    // Passes that get their answers leave the read-all's text as it was.
+    QCOMPARE(mode.bench.statusText(), readAllDone);
+
+    if (silent)
+        mode.device().setRegisterBehaviour(quint16(silent), Behaviour::silence());
+    else
+        mode.device().setDefaultBehaviour(Behaviour::silence());
+    QTest::qWait(50);
+    QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2, 60000));
+    QCOMPARE(mode.bench.statusText(), noReplyText);
+
+    // The device answers again: the next pass takes that text back ...
+    mode.device().clearBehaviours();
+    QTest::qWait(50);
+    QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2, 60000));
+    QCOMPARE(mode.bench.statusText(), QString());
+    // ... and only that text.
+    mode.bench.window().statusBar()->showMessage(QStringLiteral("marker"));
+    QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2, 60000));
+    QCOMPARE(mode.bench.statusText(), QStringLiteral("marker"));
+}
+
+void TestRs485Mode::switchOffDuringASilentPass()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(1));
+    mode.device().setDefaultBehaviour(Behaviour::silence());
+    QTRY_COMPARE_WITH_TIMEOUT(mode.bench.statusText(), noReplyText, 20000);
+
+    // Switched off while a pass waits for an answer that does not come: that pass ends after the
+    // switch has connected again, and what it says of the device is stale by then.
+    const int seen = mode.device().frameCount();
+    QElapsedTimer timer;
+    timer.start();
+    while (mode.device().frameCount() == seen && timer.elapsed() < 20000)
+        QTest::qWait(1);
+    QVERIFY(mode.device().frameCount() > seen);
+    mode.modeSwitch()->click();
+    const QString connected = QStringLiteral("Соединение с ") + mode.device().portName()
+            + QStringLiteral("- установленно");
+    QCOMPARE(mode.bench.statusText(), connected);
+    QVERIFY(mode.nothingMoreSent());
+    QCOMPARE(mode.bench.statusText(), connected);
 }
 
 void TestRs485Mode::refusedForAnotherInputTypeSaysWhy_data()

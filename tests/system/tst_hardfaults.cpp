@@ -564,8 +564,14 @@ void TestHardFaults::garbageDevice()
         QVERIFY2(!lampsBefore.last().isEmpty(), lamp);
     }
     const QString powerBefore = w<QLabel>("lcd_tek_parametr_out")->text();
+    QVERIFY(!powerBefore.isEmpty());
     QWidget *live = rs485 ? nullptr : liveWindow();
     QVERIFY(rs485 || live);
+    // The live poll leaves the power text to the worker. Every pass of the worker reads no output
+    // power from the garbage, and blanks the text from the first one on.
+    const QString powerShown = rs485 ? QString() : powerBefore;
+    if (rs485)
+        QTRY_VERIFY_WITH_TIMEOUT(w<QLabel>("lcd_tek_parametr_out")->text().isEmpty(), Patience);
 
     QElapsedTimer clock;
     clock.start();
@@ -574,7 +580,8 @@ void TestHardFaults::garbageDevice()
     qint64 lastProgressMs = 0;
     while (clock.elapsed() < runMs) {
         QTest::qWait(100);
-        // Nothing decoded: no value field written, no needle moved, no lamp or power text changed.
+        // Nothing decoded: no value field written, no needle moved, no lamp changed, and the power
+        // text as said above.
         if (live) {
             for (const char *field : {"acp_vhod1", "acp_vhod2", "acp_mosch"})
                 QVERIFY2(live->findChild<QLineEdit *>(field)->text().isEmpty(), field);
@@ -583,9 +590,7 @@ void TestHardFaults::garbageDevice()
         }
         for (int i = 0; i < int(std::size(lamps)); ++i)
             QCOMPARE(shownPicture(w<QLabel>(lamps[i])), lampsBefore.at(i));
-        // A pass that read no output power blanks its text.
-        const QString power = w<QLabel>("lcd_tek_parametr_out")->text();
-        QVERIFY2(power == powerBefore || (rs485 && power.isEmpty()), qPrintable(power));
+        QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), powerShown);
         // And the poll goes on asking: it does not stall on the garbage.
         if (m_device->frameCount() != lastCount) {
             lastCount = m_device->frameCount();

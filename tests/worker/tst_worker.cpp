@@ -26,11 +26,13 @@ class Recorder : public QObject
 public:
     QStringList power;
     QStringList lamps;
+    QList<bool> answered;
     int finished = 0;
 
 public slots:
     void onSendMess(const QString &text) { power << text; }
     void onPixImg(const QString &lamp) { lamps << lamp; }
+    void onPassAnswered(bool all) { answered << all; }
     void onFinished() { ++finished; }
 };
 
@@ -49,6 +51,7 @@ struct Rig
         QObject::connect(&worker, &read_vrk::finished, &thread, &QThread::quit);
         QObject::connect(&worker, &read_vrk::send_mess, &recorder, &Recorder::onSendMess);
         QObject::connect(&worker, &read_vrk::pix_img, &recorder, &Recorder::onPixImg);
+        QObject::connect(&worker, &read_vrk::passAnswered, &recorder, &Recorder::onPassAnswered);
         QObject::connect(&worker, &read_vrk::finished, &recorder, &Recorder::onFinished);
         worker.moveToThread(&thread);
     }
@@ -138,6 +141,8 @@ private slots:
     void silentDevice();
     void passEndsAtFirstSilentExchange_data();
     void passEndsAtFirstSilentExchange();
+    void answersReported_data();
+    void answersReported();
     void lateRepliesNeverReportedForAnother_data();
     void lateRepliesNeverReportedForAnother();
     void setpointChangedDuringPass();
@@ -407,6 +412,44 @@ void TestWorker::passEndsAtFirstSilentExchange()
     QTRY_COMPARE(rig.recorder.power, power + QStringList{"52"});
 }
 
+void TestWorker::answersReported_data()
+{
+    QTest::addColumn<int>("reg");             // the register that answers so; 0: every register
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<QList<bool>>("reported"); // what passAnswered carried
+
+    QTest::newRow("every reply") << 0 << Behaviour::normal() << QList<bool>{true};
+    QTest::newRow("device silent") << 0 << Behaviour::silence() << QList<bool>{false};
+    QTest::newRow("0061 silent") << 0x0061 << Behaviour::silence() << QList<bool>{false};
+    QTest::newRow("0111, the last, silent") << 0x0111 << Behaviour::silence() << QList<bool>{false};
+    // A reply that fails its checks is still an answer.
+    QTest::newRow("bad CRCs") << 0 << Behaviour::corruptedCrc() << QList<bool>{true};
+    QTest::newRow("part of a reply") << 0x0061 << Behaviour::partial(3) << QList<bool>{true};
+}
+
+void TestWorker::answersReported()
+{
+    QFETCH(int, reg);
+    QFETCH(Behaviour, behaviour);
+    QFETCH(QList<bool>, reported);
+
+    Rig rig;
+    QVERIFY(rig.start());
+    if (reg)
+        rig.device.setRegisterBehaviour(quint16(reg), behaviour);
+    else
+        rig.device.setDefaultBehaviour(behaviour);
+    rig.handOver("52.3");
+    QVERIFY(rig.runPass());
+    QTest::qWait(50);
+    QCOMPARE(rig.recorder.answered, reported);
+
+    // The next pass, with the device back, got its answers.
+    rig.device.clearBehaviours();
+    QVERIFY(rig.runPass());
+    QTRY_COMPARE(rig.recorder.answered, reported + QList<bool>{true});
+}
+
 void TestWorker::lateRepliesNeverReportedForAnother_data()
 {
     QTest::addColumn<int>("late"); // the register that answers late; 0: every register
@@ -498,6 +541,8 @@ void TestWorker::stopDuringPass()
     QVERIFY2(sent >= 3 && sent < 9, qPrintable(QString::number(sent)));
     QTest::qWait(400);
     QCOMPARE(rig.device.frameCount(), sent);
+    // A pass cut short says nothing of the device's answers.
+    QVERIFY(rig.recorder.answered.isEmpty());
 }
 
 void TestWorker::notRunningSendsNothing()
@@ -509,6 +554,7 @@ void TestWorker::notRunningSendsNothing()
     QVERIFY(rig.runPass());
     QTest::qWait(50);
     QCOMPARE(rig.device.frameCount(), 0);
+    QVERIFY(rig.recorder.answered.isEmpty());
 }
 
 void TestWorker::closeSerialPortOnly()
@@ -523,6 +569,7 @@ void TestWorker::closeSerialPortOnly()
     QCOMPARE(rig.device.frameCount(), 0);
     QVERIFY(rig.recorder.power.isEmpty());
     QVERIFY(rig.recorder.lamps.isEmpty());
+    QVERIFY(rig.recorder.answered.isEmpty());
 }
 
 void TestWorker::missingPort()
@@ -545,9 +592,11 @@ void TestWorker::missingPort()
     }
     QTest::qWait(50);
     QCOMPARE(rig.device.frameCount(), 0);
-    // No output power was read: its text goes blank.
+    // No output power was read: its text goes blank. Nothing was asked of the device, so nothing
+    // is said of its answers.
     QCOMPARE(rig.recorder.power, QStringList{QString()});
     QVERIFY(rig.recorder.lamps.isEmpty());
+    QVERIFY(rig.recorder.answered.isEmpty());
 
     // The next pass with the right port works.
     rig.worker.setcom_port(rig.device.portName());

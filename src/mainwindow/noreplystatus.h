@@ -1,0 +1,12 @@
+#ifndef NOREPLYSTATUS_H
+#define NOREPLYSTATUS_H
+
+// Form helper: the status line of a regulator that gave no answer to the live poll or to the
+// RS-485 worker. Answers again take back that text and no other.
+
+class QStatusBar;
+
+void showNoReply(QStatusBar &statusBar);
+void clearNoReply(QStatusBar &statusBar);
+
+#endif // NOREPLYSTATUS_H
