@@ -119,7 +119,8 @@ private:
     void setRegisterControls(int index, int value, ControlSource source);
     void showOutputLimit(int index, int value, double shown, ControlSource source); // 0060-0063
     void setControlsOfKind(const RegisterInfo &info, int value, double shown);
-    void decodeReply(int index, const QString &reply); // read-all: one function-03 reply
+    // read-all: one function-03 reply, its Reply text and the register value taken from it
+    void decodeReply(int index, const QString &reply, int value);
     // read-all: false when it has shown the value itself or the value's input is not in use
     bool decodeDeviceState(int index, int value);
     void decodeVhod1Type(int value);                   // 0010 read: live lock, unit, range
@@ -156,7 +157,9 @@ private:
     // The live display and the RS-485 power-control mode.
     QList<QWidget *> liveDisplayLockList() const; // in the order the live switch-on disables them
     void endLiveDisplay();                        // the live switch-off; the window stays as it is
-    void showLiveValue(int index, const QString &reply); // one complete reply of the live poll
+    // One checked reply of the live poll: register `index` (RegisterIndex) has `value`; `reply`
+    // is its Reply text, for the trace.
+    void showLiveValue(int index, int value, const QString &reply);
     void deleteLiveWindows();
     void endRs485Mode();                          // the RS-485 switch-off up to the stopped worker
     void stopWorker();                            // asks a pass to stop, waits for its thread
