@@ -33,6 +33,12 @@ QByteArray readReply(quint8 address, quint16 value)
     return reply;
 }
 
+QByteArray withByte(QByteArray bytes, int at, int value)
+{
+    bytes[at] = char(value);
+    return bytes;
+}
+
 // The exchange's port on a scripted line: always open, and every request it sends is recorded
 // with the time on the line's clock when it went out.
 class ScriptedPort : public Line
@@ -312,10 +318,7 @@ void TestExchange::checkedValue_data()
     QTest::addColumn<int>("value");
     const QByteArray read = requestBytes(readRequestText("1", "0010"));
     const QByteArray write = requestBytes(writeRequestText("1", "0010", 1));
-    QByteArray badCrc = readReply(1, 3);
-    badCrc[5] = char(badCrc.at(5) ^ 0x01);
-    QByteArray otherCount = readReply(1, 3);
-    otherCount[2] = 0x04;
+    const QByteArray right = readReply(1, 3);
 
     QTest::newRow("complete, 3") << read << readReply(1, 3) << true << 3;
     QTest::newRow("complete, 0") << read << readReply(1, 0) << true << 0;
@@ -323,10 +326,10 @@ void TestExchange::checkedValue_data()
     QTest::newRow("complete, 0102") << read << readReply(1, 0x0102) << true << 0x0102;
     QTest::newRow("partial") << read << readReply(1, 3).left(6) << false << 0;
     QTest::newRow("partial, value bytes in") << read << readReply(1, 0x1234).left(5) << false << 0;
-    QTest::newRow("bad CRC") << read << badCrc << false << 0;
+    QTest::newRow("bad CRC") << read << withByte(right, 5, right.at(5) ^ 0x01) << false << 0;
     QTest::newRow("exception") << read << exceptionReply(1, 0x03, 2) << false << 0;
     QTest::newRow("other address") << read << readReply(2, 3) << false << 0;
-    QTest::newRow("byte count 4") << read << otherCount << false << 0;
+    QTest::newRow("byte count 4") << read << withByte(right, 2, 0x04) << false << 0;
     QTest::newRow("one byte more") << read << readReply(1, 3) + char(0) << false << 0;
     QTest::newRow("write echo") << write << write << false << 0;
     QTest::newRow("read reply to a write") << write << readReply(1, 3) << false << 0;
