@@ -10,7 +10,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QSerialPort>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QWidget>
 #include <QtTest>
 
@@ -134,6 +136,12 @@ const char rs485ModeOffLiveFree[] =
         "gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max "
         "gr_box_vhod2_min group_vhod_2 rd_vhod2_1";
 
+
+const char rs485ModeOffNotReconnected[] =
+        "btn_conn chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud cmb_com cmb_parity "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max "
+        "gr_box_vhod2_min group_vhod_2 rd_vhod2_1";
 
 } // namespace disabledIn
 
@@ -279,17 +287,23 @@ void TestFormStates::rs485ModeOn()
 void TestFormStates::rs485ModeOff_data()
 {
     QTest::addColumn<bool>("liveLocked");
+    QTest::addColumn<bool>("reconnects");
     QTest::addColumn<QStringList>("disabled");
-    QTest::newRow("live display locked") << true << names(disabledIn::rs485ModeOffLiveLocked);
-    QTest::newRow("live display free") << false << names(disabledIn::rs485ModeOffLiveFree);
+    QTest::newRow("live display locked")
+            << true << true << names(disabledIn::rs485ModeOffLiveLocked);
+    QTest::newRow("live display free") << false << true << names(disabledIn::rs485ModeOffLiveFree);
+    QTest::newRow("reconnection fails")
+            << true << false << names(disabledIn::rs485ModeOffNotReconnected);
 }
 
 // The switch-off ends with a reconnection: the mode's switch-off and then the link-open switch.
 // Whether it frees the live switch follows real_time_locked, which the read-all of the
-// switch-on sets for an input 1 under RS-485 control; the second row clears it.
+// switch-on sets for an input 1 under RS-485 control; the second row clears it. In the last row
+// the port list names a port that is not there, so the form shows the switch-off alone.
 void TestFormStates::rs485ModeOff()
 {
     QFETCH(bool, liveLocked);
+    QFETCH(bool, reconnects);
     QFETCH(QStringList, disabled);
 
     ConnectedWindow bench;
@@ -301,7 +315,13 @@ void TestFormStates::rs485ModeOff()
     QCOMPARE(probe.real_time_locked(), 1);
     if (!liveLocked)
         probe.real_time_locked() = 0;
+    if (!reconnects) {
+        auto *ports = bench.widget<QComboBox>(QStringLiteral("cmb_com"));
+        ports->addItem(QStringLiteral("/nonexistent/tty"));
+        ports->setCurrentIndex(ports->count() - 1);
+    }
     bench.click(QStringLiteral("chek_mosh_rs_485"));
+    QCOMPARE(probe.serial()->isOpen(), reconnects);
     QVERIFY(!bench.widget<QCheckBox>(QStringLiteral("chek_mosh_rs_485"))->isChecked());
     QCOMPARE(disabledObjects(bench.window()), disabled);
 }
