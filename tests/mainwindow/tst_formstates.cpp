@@ -61,6 +61,22 @@ bool readForm(ConnectedWindow &bench, int inputType, int role)
     return bench.statusText() == QStringLiteral("Загрузка зевершена");
 }
 
+// A connected window whose form was read with that input 1 and input 2, and whose mode switch of
+// that name has been clicked on; false when the mode did not come on.
+bool switchedOn(ConnectedWindow &bench, const char *modeSwitch, int inputType, int role)
+{
+    if (!bench.start() || !readForm(bench, inputType, role))
+        return false;
+    bench.click(QString::fromLatin1(modeSwitch));
+    return bench.widget<QCheckBox>(QString::fromLatin1(modeSwitch))->isChecked();
+}
+
+bool switchedOff(ConnectedWindow &bench, const char *modeSwitch)
+{
+    bench.click(QString::fromLatin1(modeSwitch));
+    return !bench.widget<QCheckBox>(QString::fromLatin1(modeSwitch))->isChecked();
+}
+
 // The tables, written from the form's behaviour: the objects disabled by themselves.
 namespace disabledIn {
 
@@ -232,10 +248,7 @@ void TestFormStates::liveDisplayOn()
     QFETCH(QStringList, disabled);
 
     ConnectedWindow bench;
-    QVERIFY(bench.start());
-    QVERIFY(readForm(bench, 1, role));
-    bench.click(QStringLiteral("chek_real_time_vrk"));
-    QVERIFY(bench.widget<QCheckBox>(QStringLiteral("chek_real_time_vrk"))->isChecked());
+    QVERIFY(switchedOn(bench, "chek_real_time_vrk", 1, role));
     QCOMPARE(disabledObjects(bench.window()), disabled);
 }
 
@@ -260,27 +273,20 @@ void TestFormStates::liveDisplayOff()
     QFETCH(QStringList, disabled);
 
     ConnectedWindow bench;
-    QVERIFY(bench.start());
-    QVERIFY(readForm(bench, 1, role));
-    bench.click(QStringLiteral("chek_real_time_vrk"));
-    QVERIFY(bench.widget<QCheckBox>(QStringLiteral("chek_real_time_vrk"))->isChecked());
+    QVERIFY(switchedOn(bench, "chek_real_time_vrk", 1, role));
     if (rs485Flags) {
         MainWindowProbe probe(bench.window());
         probe.skip_vhod1() = 1;
         probe.skip_rs_485() = 0;
     }
-    bench.click(QStringLiteral("chek_real_time_vrk"));
-    QVERIFY(!bench.widget<QCheckBox>(QStringLiteral("chek_real_time_vrk"))->isChecked());
+    QVERIFY(switchedOff(bench, "chek_real_time_vrk"));
     QCOMPARE(disabledObjects(bench.window()), disabled);
 }
 
 void TestFormStates::rs485ModeOn()
 {
     ConnectedWindow bench;
-    QVERIFY(bench.start());
-    QVERIFY(readForm(bench, 5, 0));
-    bench.click(QStringLiteral("chek_mosh_rs_485"));
-    QVERIFY(bench.widget<QCheckBox>(QStringLiteral("chek_mosh_rs_485"))->isChecked());
+    QVERIFY(switchedOn(bench, "chek_mosh_rs_485", 5, 0));
     QCOMPARE(disabledObjects(bench.window()), names(disabledIn::rs485ModeOn));
 }
 
@@ -307,10 +313,7 @@ void TestFormStates::rs485ModeOff()
     QFETCH(QStringList, disabled);
 
     ConnectedWindow bench;
-    QVERIFY(bench.start());
-    QVERIFY(readForm(bench, 5, 0));
-    bench.click(QStringLiteral("chek_mosh_rs_485"));
-    QVERIFY(bench.widget<QCheckBox>(QStringLiteral("chek_mosh_rs_485"))->isChecked());
+    QVERIFY(switchedOn(bench, "chek_mosh_rs_485", 5, 0));
     MainWindowProbe probe(bench.window());
     QCOMPARE(probe.real_time_locked(), 1);
     if (!liveLocked)
@@ -320,9 +323,8 @@ void TestFormStates::rs485ModeOff()
         ports->addItem(QStringLiteral("/nonexistent/tty"));
         ports->setCurrentIndex(ports->count() - 1);
     }
-    bench.click(QStringLiteral("chek_mosh_rs_485"));
+    QVERIFY(switchedOff(bench, "chek_mosh_rs_485"));
     QCOMPARE(probe.serial()->isOpen(), reconnects);
-    QVERIFY(!bench.widget<QCheckBox>(QStringLiteral("chek_mosh_rs_485"))->isChecked());
     QCOMPARE(disabledObjects(bench.window()), disabled);
 }
 
