@@ -1,6 +1,6 @@
 #include "daylogs/readlog.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 
 const char readLogSuffix[] = "-READ.txt";
 

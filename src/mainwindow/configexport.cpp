@@ -6,8 +6,8 @@
 
 #include "host/appdir.h"
 #include "daylogs/daylog.h"
-#include "exchange/configfile.h"
-#include "exchange/registermap.h"
+#include "device/configfile.h"
+#include "device/registermap.h"
 #include "mainwindow/registervalues.h"
 #include "mainwindow/texts.h"
 

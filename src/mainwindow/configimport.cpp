@@ -5,8 +5,8 @@
 #include "ui_mainwindow.h"
 
 #include "host/appdir.h"
-#include "exchange/configfile.h"
-#include "exchange/registermap.h"
+#include "device/configfile.h"
+#include "device/registermap.h"
 #include "mainwindow/registervalues.h"
 
 #include <QDebug>

@@ -5,8 +5,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 #include "exchange/reply.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/levelboxes.h"

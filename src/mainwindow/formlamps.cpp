@@ -2,7 +2,7 @@
 
 #include "mainwindow/formlamps.h"
 
-#include "exchange/lamps.h"
+#include "device/lamps.h"
 
 #include <QLabel>
 #include <QPixmap>

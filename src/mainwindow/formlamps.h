@@ -1,7 +1,7 @@
 #ifndef FORMLAMPS_H
 #define FORMLAMPS_H
 
-// Form helper: the pictures of the lamps on the form. The lamp table (exchange/lamps.h) names
+// Form helper: the pictures of the lamps on the form. The lamp table (device/lamps.h) names
 // each lamp's label and its pictures.
 
 class QString;

@@ -3,7 +3,7 @@
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
-#include "exchange/inputtype.h"
+#include "device/inputtype.h"
 #include "mainwindow/levelboxes.h"
 
 #include <QAbstractButton>

@@ -5,10 +5,10 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "device/inputtype.h"
+#include "device/lamps.h"
+#include "device/registermap.h"
 #include "exchange/exchange.h"
-#include "exchange/inputtype.h"
-#include "exchange/lamps.h"
-#include "exchange/registermap.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
 #include "mainwindow/formlamps.h"

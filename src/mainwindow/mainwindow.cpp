@@ -3,7 +3,7 @@
 
 #include "host/appdir.h"
 #include "exchange/linksettings.h"
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "host/screengeometry.h"
 #include "host/serialportsource.h"
 #include "host/settingsfile.h"

@@ -4,7 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "exchange/transaction.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/linkonform.h"

@@ -10,9 +10,9 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/lamps.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/lamps.h"
+#include "device/registermap.h"
 #include "mainwindow/formlamps.h"
 #include "mainwindow/registervalues.h"
 

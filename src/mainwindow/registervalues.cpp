@@ -2,8 +2,8 @@
 
 #include "mainwindow/registervalues.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 #include "mainwindow/noreplystatus.h"
 #include "mainwindow/texts.h"
 

@@ -5,7 +5,7 @@
 
 #include "exchange/exchange.h"
 #include "exchange/transaction.h"
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "mainwindow/texts.h"
 
 #include <QDebug>

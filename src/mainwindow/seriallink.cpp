@@ -4,8 +4,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/lamps.h"
+#include "device/inputtype.h"
+#include "device/lamps.h"
 #include "exchange/linksettings.h"
 #include "mainwindow/formlamps.h"
 #include "host/serialportsource.h"

@@ -6,7 +6,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
+#include "device/inputtype.h"
 
 #include <QDebug>
 

@@ -5,8 +5,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "device/registermap.h"
 #include "exchange/exchange.h"
-#include "exchange/registermap.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
 #include "mainwindow/texts.h"

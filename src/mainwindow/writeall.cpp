@@ -5,8 +5,8 @@
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 #include "exchange/transaction.h"
 #include "exchange/trace.h"
 #include "daylogs/daylog.h"

@@ -10,7 +10,7 @@
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
-#include "exchange/inputtype.h"
+#include "device/inputtype.h"
 
 #include <QCloseEvent>
 

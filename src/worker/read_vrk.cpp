@@ -1,9 +1,9 @@
 #include "read_vrk.h"
 
+#include "device/lamps.h"
+#include "device/registermap.h"
 #include "exchange/exchange.h"
-#include "exchange/lamps.h"
 #include "exchange/linksettings.h"
-#include "exchange/registermap.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
 

@@ -1,5 +1,5 @@
-#include "exchange/lamps.h"
-#include "exchange/registermap.h"
+#include "device/lamps.h"
+#include "device/registermap.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"

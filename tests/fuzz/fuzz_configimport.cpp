@@ -3,7 +3,7 @@
 // not a whole number inside its key's range. The suite runs the same check on random input
 // (tests/exchange/tst_configfuzz.cpp).
 
-#include "exchange/configfile.h"
+#include "device/configfile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "connectedwindow.h"
 #include "dialoganswerer.h"
-#include "exchange/configfile.h"
-#include "exchange/registermap.h"
+#include "device/configfile.h"
+#include "device/registermap.h"
 #include "daylogs/daylog.h"
 #include "mainwindowprobe.h"
 

@@ -1,6 +1,6 @@
 #include "connectedwindow.h"
+#include "device/configfile.h"
 #include "dialoganswerer.h"
-#include "exchange/configfile.h"
 #include "formtree.h"
 #include "mainwindowprobe.h"
 

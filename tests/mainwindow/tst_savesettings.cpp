@@ -3,7 +3,7 @@
 #include "dialoganswerer.h"
 #include "vrksavecommand.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "exchange/request.h"
 #include "mainwindow/mainwindow.h"
 

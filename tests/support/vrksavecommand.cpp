@@ -1,6 +1,6 @@
 #include "vrksavecommand.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 
 namespace {
 constexpr quint16 commandRegister = 0x0200;

@@ -4,7 +4,7 @@
 // the test looks at what the operator and the plant would see: the device's registers, the logs,
 // "settings.ini", the exported file and the form.
 #include "dialoganswerer.h"
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "gauge/gaugeneedleitem.h"
 #include "loglines.h"
 #include "mainwindow/mainwindow.h"

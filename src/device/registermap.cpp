@@ -1,4 +1,4 @@
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 
 namespace {
 

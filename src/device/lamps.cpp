@@ -1,6 +1,6 @@
-#include "exchange/lamps.h"
+#include "device/lamps.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 
 namespace {
 

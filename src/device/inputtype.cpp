@@ -1,6 +1,6 @@
-#include "exchange/inputtype.h"
+#include "device/inputtype.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 
 const AnalogueType *analogueType(int type)
 {

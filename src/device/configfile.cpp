@@ -1,7 +1,7 @@
-#include "exchange/configfile.h"
+#include "device/configfile.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 
 #include <QBuffer>
 #include <QTextCodec>
