@@ -7,6 +7,8 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+namespace Device {
+
 namespace {
 
 const char header[] = "\n# addr (hex) = val (dec)\n";
@@ -126,3 +128,5 @@ ImportCheck checkImportValue(const QString &key, const QString &value, double ha
     check.d = d;
     return check;
 }
+
+} // namespace Device

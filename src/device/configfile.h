@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+namespace Device {
+
 // The configuration file: the device settings as text, one line per register,
 //
 //     <LF>
@@ -87,5 +89,7 @@ struct ImportCheck
 // Judges one entry of an import. Every key that acts on the form wants a whole decimal number in
 // its range; the ramp on each burst (0051) wants one from 0 up to `halfBurstPeriod`.
 ImportCheck checkImportValue(const QString &key, const QString &value, double halfBurstPeriod);
+
+} // namespace Device
 
 #endif // CONFIGFILE_H

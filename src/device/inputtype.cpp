@@ -2,6 +2,8 @@
 
 #include "device/registermap.h"
 
+namespace Device {
+
 const AnalogueType *analogueType(int type)
 {
     static const AnalogueType types[] = {
@@ -69,3 +71,5 @@ void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &sk
         skipVhod2 = 1;
     }
 }
+
+} // namespace Device

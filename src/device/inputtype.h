@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace Device {
+
 namespace units {
 constexpr char volt[] = "В";
 constexpr char milliampere[] = "мА";
@@ -69,5 +71,7 @@ constexpr double vhod2FullScale = 5.0;
 // given to the RS-485 setpoint (5) leaves input 1 out, every other input-1 type leaves the
 // setpoint out, and input 2 off (0) leaves input 2 out. Any other register changes nothing.
 void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &skipRs485);
+
+} // namespace Device
 
 #endif // INPUTTYPE_H

@@ -2,6 +2,8 @@
 
 #include "device/registermap.h"
 
+namespace Device {
+
 namespace {
 
 const char onPicture[] = ":/images/on.png";
@@ -67,3 +69,5 @@ const LampInfo *lampOfMessage(const QString &message, bool *lit)
     }
     return nullptr;
 }
+
+} // namespace Device

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+namespace Device {
+
 // The seven lamps of the form, one per flag register: which label shows it, which value lights
 // it, and the picture for each state. Decoding, the live poll, the RS-485 worker's reports and
 // the link reset all show a lamp through this table.
@@ -28,5 +30,7 @@ const LampInfo *lampOfMessage(const QString &message, bool *lit);
 
 // What every lamp shows while no device is connected.
 extern const char *const lampResetPicture;
+
+} // namespace Device
 
 #endif // LAMPS_H

@@ -1,5 +1,7 @@
 #include "device/registermap.h"
 
+namespace Device {
+
 namespace {
 
 using K = RegisterKind;
@@ -189,3 +191,5 @@ QString outputPowerText(int value)
 {
     return QString::number(outputPowerPercent(value), 'f', 0);
 }
+
+} // namespace Device

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+namespace Device {
+
 // The VRK regulator's 33 holding registers. The enumerator is the register's index in
 // lst_addr_all; registerInfo() gives everything else that is known about it.
 enum RegisterIndex : int {
@@ -144,5 +146,7 @@ constexpr int adcFullScale = 511;
 double adcScaled(int counts, double fullScale); // an ADC level: counts * fullScale / 511
 double outputPowerPercent(int value);           // 0061, in tenths of a per cent
 QString outputPowerText(int value);             // 0061 as shown: whole per cent
+
+} // namespace Device
 
 #endif // REGISTERMAP_H

@@ -85,15 +85,15 @@ void MainWindow::on_export_config_triggered()
 
     const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk,
                                 grp_set_vrk_lin, grp_rele, grp_bouderate};
-    ExportState state;
-    for (const WriteStep &step : writeOrder()) {
+    Device::ExportState state;
+    for (const Device::WriteStep &step : Device::writeOrder()) {
         if (const std::optional<int> value = formRegisterValue(step.index, *this, groups, range_vhod1))
             state.values.insert(step.index, *value);
     }
     state.skipRs485 = skip_rs_485 == 1;
     state.idUstrChanged = id_ustr_changed == 1;
     state.bouderateChanged = bouderate_changed == 1;
-    const QByteArray text = configFileText(exportConfigLines(lst_addr_all, state));
+    const QByteArray text = Device::configFileText(Device::exportConfigLines(lst_addr_all, state));
 
     delete file;
     file = nullptr;

@@ -6,11 +6,13 @@
 
 class QString;
 class QWidget;
+namespace Device {
 struct LampInfo;
+}
 
 // Puts a picture on a lamp of the form (found by the objectName the register map gives it).
-void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture);
+void showLampPicture(QWidget &form, const Device::LampInfo &lamp, const QString &picture);
 // The lamp lit or not, with the picture of that state.
-void showLamp(QWidget &form, const LampInfo &lamp, bool lit);
+void showLamp(QWidget &form, const Device::LampInfo &lamp, bool lit);
 
 #endif // FORMLAMPS_H

@@ -55,9 +55,9 @@ private:
 QList<QWidget *> MainWindow::liveDisplayLockList() const
 {
     QList<QWidget *> controls;
-    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
+    for (int id = Device::vhod1Off; id <= Device::vhod1Rs485; ++id)
         controls << grp_vhod1->button(id);
-    for (int id = 0; id <= lastVhod2Role; ++id)
+    for (int id = 0; id <= Device::lastVhod2Role; ++id)
         controls << grp_vhod2->button(id);
     controls << ui->gr_box_vhod1_min << ui->gr_box_vhod1_max << ui->gr_box_vhod2_min
              << ui->gr_box_vhod2_max << ui->chk_invers << ui->chk_invers_vhod2
@@ -104,9 +104,9 @@ void MainWindow::endLiveDisplay()
 
     ui->group_vhod_1->setEnabled(true);
     ui->btn_default_set->setEnabled(true);
-    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
+    for (int id = Device::vhod1Off; id <= Device::vhod1Rs485; ++id)
         grp_vhod1->button(id)->setEnabled(true);
-    for (int id = 0; id <= lastVhod2Role; ++id)
+    for (int id = 0; id <= Device::lastVhod2Role; ++id)
         grp_vhod2->button(id)->setEnabled(true);
 
     if (skip_vhod1 == 1 && skip_rs_485 == 0)
@@ -204,7 +204,8 @@ void MainWindow::showLiveValue(int index, const QString &reply)
     const int v = Exchange::registerValue(reply);
     switch (index) {
     case 0: {
-        const int n = wholeNumber(10 * oneDecimal(adcScaled(v, range_vhod1)));
+        const double level = Device::adcScaled(v, range_vhod1);
+        const int n = Device::wholeNumber(10 * Device::oneDecimal(level));
         real_times->set_vhod1(n);
         real_times->set_acp_vhod1(v);
         qCDebug(lcLive) << "vivod_min ====" << n;
@@ -212,14 +213,15 @@ void MainWindow::showLiveValue(int index, const QString &reply)
     }
     case 1:
         if (skip_vhod2 != 1) {
-            real_times->set_vhod2(wholeNumber(10 * oneDecimal(adcScaled(v, vhod2FullScale))));
+            const double volts = Device::adcScaled(v, Device::vhod2FullScale);
+            real_times->set_vhod2(Device::wholeNumber(10 * Device::oneDecimal(volts)));
             real_times->set_acp_vhod2(v);
         }
         qCDebug(lcLive) << "response ====" << reply;
         return;
     case 2: {
-        const double percent = outputPowerPercent(v);
-        const int n = wholeNumber(10 * oneDecimal(percent));
+        const double percent = Device::outputPowerPercent(v);
+        const int n = Device::wholeNumber(10 * Device::oneDecimal(percent));
         real_times->set_mosch(n);
         real_times->set_acp_mosch(v);
         qCDebug(lcLive) << "response ====" << reply;
@@ -232,7 +234,8 @@ void MainWindow::showLiveValue(int index, const QString &reply)
     }
 
     qCDebug(lcLive) << "LED" << v;
-    if (const LampInfo *lamp = lampOfRegister(registerIndexOf(lst_addr_real_time.value(index))))
+    const int registerIndex = Device::registerIndexOf(lst_addr_real_time.value(index));
+    if (const Device::LampInfo *lamp = Device::lampOfRegister(registerIndex))
         showLamp(*this, *lamp, lamp->isLit(v));
 }
 
@@ -244,6 +247,6 @@ void MainWindow::reads_test(QString mes)
 void MainWindow::img_pix(QString mes)
 {
     bool lit = false;
-    if (const LampInfo *lamp = lampOfMessage(mes, &lit))
+    if (const Device::LampInfo *lamp = Device::lampOfMessage(mes, &lit))
         showLamp(*this, *lamp, lit);
 }

@@ -19,9 +19,11 @@ class QFile;
 class QTimer;
 class RealTimes;
 struct RegisterGroups;
+class Ui_MainWindow;
+namespace Device {
 struct RegisterInfo;
 struct WriteStep;
-class Ui_MainWindow;
+}
 
 class MainWindow : public QMainWindow
 {
@@ -118,7 +120,7 @@ private:
     enum class ControlSource { Device, File }; // read-all's decoding or an import
     void setRegisterControls(int index, int value, ControlSource source);
     void showOutputLimit(int index, int value, double shown, ControlSource source); // 0060-0063
-    void setControlsOfKind(const RegisterInfo &info, int value, double shown);
+    void setControlsOfKind(const Device::RegisterInfo &info, int value, double shown);
     void decodeReply(int index, const QString &reply); // read-all: one function-03 reply
     // read-all: false when it has shown the value itself or the value's input is not in use
     bool decodeDeviceState(int index, int value);
@@ -127,7 +129,7 @@ private:
     void forgetNetworkEdit(int index);                 // 0080 or 0081 read: the device's own
     void followImportedRegister(int index, int value); // import: the operator's handlers
     int importedOutputMaximum() const;                 // import: 0063 in force, in tenths
-    bool writeStepPassedOver(const WriteStep &step) const;
+    bool writeStepPassedOver(const Device::WriteStep &step) const;
     bool outputLimitsCrossed(const RegisterGroups &groups) const; // write-all: 0062 above 0063
     void noteWrittenInputType(int index, int value);   // write-all: registers now in use
     // One function-06 request; false when nothing came back. An unconfirmed address is added

@@ -35,7 +35,7 @@ void MainWindow::on_btn_read_vrk_clicked()
     skip_rs_485 = 0;
     skip_vhod2 = 0;
 
-    for (int i = 0; i < readAllCount; ++i) {
+    for (int i = 0; i < Device::readAllCount; ++i) {
         if (!readRegister(i))
             return;
     }
@@ -103,11 +103,11 @@ void MainWindow::read()
     // Only a reply that passes its checks reaches the form: it answers the request for
     // register 0012 that this collection stands for.
     if (response_complete.size() == 2 * Exchange::ReadReplyLength) {
-        const QString request = Exchange::readRequestText(ui->spin_address_device->text(),
-                                                          lst_addr_all.value(reg_vhod1_min));
+        const QString request = Exchange::readRequestText(
+            ui->spin_address_device->text(), lst_addr_all.value(Device::reg_vhod1_min));
         const QByteArray reply = QByteArray::fromHex(response_complete.toLatin1());
         if (Exchange::isValidReadReply(Exchange::requestBytes(request), reply)) {
-            decodeReply(reg_vhod1_min, response_complete);
+            decodeReply(Device::reg_vhod1_min, response_complete);
         }
     }
 }

@@ -48,7 +48,7 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
     serialLine.clear();
     timer_rs_485->start();
 
-    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
+    for (int id = Device::vhod1Off; id <= Device::vhod1Rs485; ++id)
         grp_vhod1->button(id)->setEnabled(false);
     const std::initializer_list<QWidget *> locked = {
         ui->chek_real_time_vrk,      ui->group_vhod_2,         ui->group_set_rele,
@@ -68,7 +68,7 @@ void MainWindow::endRs485Mode()
 
     ui->group_vhod_1->setEnabled(true);
     ui->btn_default_set->setEnabled(true);
-    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
+    for (int id = Device::vhod1Off; id <= Device::vhod1Rs485; ++id)
         grp_vhod1->button(id)->setEnabled(true);
     ui->gr_box_parametr_out_min->setEnabled(true);
     ui->gr_box_parametr_out_max->setEnabled(true);
@@ -96,7 +96,7 @@ void MainWindow::update_rs_485_real_time()
 {
     obj_read_vrk.setrunning(true);
     obj_read_vrk.setspin_addr_device(ui->spin_address_device->text());
-    obj_read_vrk.setlst_addr_hex(lst_addr_all.value(reg_rs_485));
+    obj_read_vrk.setlst_addr_hex(lst_addr_all.value(Device::reg_rs_485));
     obj_read_vrk.setspin_rs485_value(QString::number(ui->spin_rs_485->value(), 'f', 1));
     obj_read_vrk.setcom_port(ui->cmb_com->currentText());
     obj_read_vrk.setbauderate(ui->cmb_baud->currentText());

@@ -151,10 +151,10 @@ void MainWindow::enableFormForOpenLink()
     ui->group_vhod_1->setEnabled(true);
 
     const int type = grp_vhod1->checkedId();
-    if (isAnalogue(type)) {
+    if (Device::isAnalogue(type)) {
         ui->group_vhod_2->setEnabled(true);
         ui->gr_box_485->setEnabled(false);
-    } else if (isRs485Setpoint(type)) {
+    } else if (Device::isRs485Setpoint(type)) {
         ui->gr_box_485->setEnabled(true);
     }
 
@@ -205,8 +205,8 @@ void MainWindow::resetFormForClosedLink()
     mosh_rs_485_ready = 0;
     range_vhod1 = 0.0;
 
-    for (const LampInfo &lamp : lampTable())
-        showLampPicture(*this, lamp, QString::fromLatin1(lampResetPicture));
+    for (const Device::LampInfo &lamp : Device::lampTable())
+        showLampPicture(*this, lamp, QString::fromLatin1(Device::lampResetPicture));
     for (QLabel *caption : {ui->lbl_1, ui->lbl_2, ui->lbl_3, ui->lbl_4, ui->lbl_5, ui->lbl_6, ui->lbl_7})
         caption->setStyleSheet(QStringLiteral("color:black;"));
 

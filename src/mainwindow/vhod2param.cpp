@@ -60,13 +60,13 @@ void MainWindow::problem_vhod_2_param_1()
 
     response.clear();
     clearTwice(*serial);
-    step(reg_vhod2_type, 0);
+    step(Device::reg_vhod2_type, 0);
 
     clearTwice(*serial);
-    const Exchange::Result maximum = step(reg_parametr_out_max, std::nullopt);
+    const Exchange::Result maximum = step(Device::reg_parametr_out_max, std::nullopt);
     if (maximum.isComplete())
         vhod2_used = Exchange::registerValue(maximum.reply);
 
     clearTwice(*serial);
-    step(reg_vhod2_type, 1);
+    step(Device::reg_vhod2_type, 1);
 }

@@ -103,13 +103,14 @@ void RealTimes::create_gauges(double fullScale)
     else if (fullScale == 20.0)
         needleScale = 200;
 
+    const char *const unit = volts ? Device::units::volt : Device::units::milliampere;
     needle_vhod1 = buildDial(ui->horizontalLayout,
-                             {float(fullScale),
-                              QString::fromUtf8(volts ? units::volt : units::milliampere),
-                              QStringLiteral("0.0"), needleScale},
+                             {float(fullScale), QString::fromUtf8(unit), QStringLiteral("0.0"),
+                              needleScale},
                              &gauge_vhod1);
     needle_vhod2 = buildDial(ui->horizontalLayout_2,
-                             {5, QString::fromUtf8(units::volt), QStringLiteral("0"), 50}, &gauge_vhod2);
+                             {5, QString::fromUtf8(Device::units::volt), QStringLiteral("0"), 50},
+                             &gauge_vhod2);
     needle_mosch = buildDial(ui->horizontalLayout_3,
                              {100, QStringLiteral("0,1%"), QStringLiteral("0"), 1000}, &gauge_mosch);
 }

@@ -52,16 +52,16 @@ const char *const registerNames[] = {
     "reg_errors_1_rele_on",
     "reg_command",
 };
-static_assert(sizeof(registerNames) / sizeof(registerNames[0]) == registerCount);
+static_assert(sizeof(registerNames) / sizeof(registerNames[0]) == Device::registerCount);
 
 // The registers that the device only reports.
-bool isReadOnly(RegisterKind kind)
+bool isReadOnly(Device::RegisterKind kind)
 {
     switch (kind) {
-    case RegisterKind::MeasuredAdc:
-    case RegisterKind::MeasuredPower:
-    case RegisterKind::ErrorLamp:
-    case RegisterKind::StateLamp:
+    case Device::RegisterKind::MeasuredAdc:
+    case Device::RegisterKind::MeasuredPower:
+    case Device::RegisterKind::ErrorLamp:
+    case Device::RegisterKind::StateLamp:
         return true;
     default:
         return false;
@@ -69,25 +69,25 @@ bool isReadOnly(RegisterKind kind)
 }
 
 // The class that shows a register of that kind on the form.
-const char *controlClass(RegisterKind kind)
+const char *controlClass(Device::RegisterKind kind)
 {
     switch (kind) {
-    case RegisterKind::ButtonId:
+    case Device::RegisterKind::ButtonId:
         return "QButtonGroup";
-    case RegisterKind::CheckBox:
+    case Device::RegisterKind::CheckBox:
         return "QCheckBox";
-    case RegisterKind::LevelVhod1:
-    case RegisterKind::LevelVhod2:
-    case RegisterKind::Tenths:
-    case RegisterKind::Whole:
+    case Device::RegisterKind::LevelVhod1:
+    case Device::RegisterKind::LevelVhod2:
+    case Device::RegisterKind::Tenths:
+    case Device::RegisterKind::Whole:
         return "ClampingDoubleSpinBox"; // the form's QDoubleSpinBox
-    case RegisterKind::MeasuredAdc:
+    case Device::RegisterKind::MeasuredAdc:
         return "QLineEdit";
-    case RegisterKind::MeasuredPower:
-    case RegisterKind::ErrorLamp:
-    case RegisterKind::StateLamp:
+    case Device::RegisterKind::MeasuredPower:
+    case Device::RegisterKind::ErrorLamp:
+    case Device::RegisterKind::StateLamp:
         return "QLabel";
-    case RegisterKind::Command:
+    case Device::RegisterKind::Command:
         break;
     }
     return "";
@@ -130,39 +130,40 @@ void TestRegisterMap::addressListsHoldTheDeviceOrder()
         }());
         QCOMPARE(QStringList(list.values()), expected);
     };
-    check(addressListAll(), all);
-    check(addressListRealTime(), realTime);
-    check(addressListRs485(), rs485);
+    check(Device::addressListAll(), all);
+    check(Device::addressListRealTime(), realTime);
+    check(Device::addressListRs485(), rs485);
 }
 
 void TestRegisterMap::everyRegisterKnowsItsPlace()
 {
-    const QMap<int, QString> all = addressListAll();
-    for (int i = 0; i < registerCount; ++i) {
-        const RegisterInfo &info = registerInfo(i);
+    const QMap<int, QString> all = Device::addressListAll();
+    for (int i = 0; i < Device::registerCount; ++i) {
+        const Device::RegisterInfo &info = Device::registerInfo(i);
         QCOMPARE(info.index, i);
-        QCOMPARE(registerIndexOf(info.addressText()), i);
+        QCOMPARE(Device::registerIndexOf(info.addressText()), i);
         QVERIFY(QByteArray(registerNames[i]).startsWith("reg_"));
-        QCOMPARE(info.kind == RegisterKind::ButtonId, info.buttonCount > 0);
-        QCOMPARE(info.kind == RegisterKind::ButtonId, info.group != RegisterGroup::None);
+        QCOMPARE(info.kind == Device::RegisterKind::ButtonId, info.buttonCount > 0);
+        QCOMPARE(info.kind == Device::RegisterKind::ButtonId,
+                 info.group != Device::RegisterGroup::None);
         if (info.importChecked)
             QVERIFY(info.importMin <= info.importMax);
     }
-    QCOMPARE(registerIndexOf("0015"), -1);
-    QCOMPARE(registerIndexOf("10"), -1);
-    QCOMPARE(QByteArray(registerNames[reg_command]), QByteArray("reg_command"));
-    QCOMPARE(registerInfo(reg_command).addressText(), QString("0200"));
-    QCOMPARE(all.value(readAllCount), QString("0200"));
-    QCOMPARE(all.value(reg_rs_485), QString("0060"));
+    QCOMPARE(Device::registerIndexOf("0015"), -1);
+    QCOMPARE(Device::registerIndexOf("10"), -1);
+    QCOMPARE(QByteArray(registerNames[Device::reg_command]), QByteArray("reg_command"));
+    QCOMPARE(Device::registerInfo(Device::reg_command).addressText(), QString("0200"));
+    QCOMPARE(all.value(Device::readAllCount), QString("0200"));
+    QCOMPARE(all.value(Device::reg_rs_485), QString("0060"));
 }
 
 void TestRegisterMap::writeOrderVisitsTheWritableRegisters()
 {
     QStringList visited;
-    for (const WriteStep &step : writeOrder()) {
-        const RegisterInfo &info = registerInfo(step.index);
+    for (const Device::WriteStep &step : Device::writeOrder()) {
+        const Device::RegisterInfo &info = Device::registerInfo(step.index);
         QVERIFY2(!isReadOnly(info.kind), info.address);
-        QVERIFY(info.kind != RegisterKind::Command);
+        QVERIFY(info.kind != Device::RegisterKind::Command);
         visited << info.addressText();
     }
     QCOMPARE(visited, QStringList({"0010", "0012", "0013", "0014", "0020", "0022", "0023", "0024",
@@ -170,9 +171,11 @@ void TestRegisterMap::writeOrderVisitsTheWritableRegisters()
                                    "0062", "0063", "0060", "0070", "0080", "0081"}));
     // Every register that is neither read only nor the command register is written.
     int writable = 0;
-    for (int i = 0; i < registerCount; ++i)
-        writable += !isReadOnly(registerInfo(i).kind) && registerInfo(i).kind != RegisterKind::Command;
-    QCOMPARE(writable, writeOrder().size());
+    for (int i = 0; i < Device::registerCount; ++i) {
+        const Device::RegisterKind kind = Device::registerInfo(i).kind;
+        writable += !isReadOnly(kind) && kind != Device::RegisterKind::Command;
+    }
+    QCOMPARE(writable, Device::writeOrder().size());
 }
 
 void TestRegisterMap::encodings_data()
@@ -208,13 +211,13 @@ void TestRegisterMap::encodings()
 
     switch (coding) {
     case 'L':
-        QCOMPARE(encodeLevel(value, fullScale), expected);
+        QCOMPARE(Device::encodeLevel(value, fullScale), expected);
         break;
     case 'T':
-        QCOMPARE(encodeTenths(value), expected);
+        QCOMPARE(Device::encodeTenths(value), expected);
         break;
     default:
-        QCOMPARE(encodeWhole(value), expected);
+        QCOMPARE(Device::encodeWhole(value), expected);
         break;
     }
 }
@@ -228,8 +231,8 @@ void TestRegisterMap::initTestCase()
 void TestRegisterMap::everyNamedControlIsOnTheForm_data()
 {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < registerCount; ++i)
-        QTest::newRow(registerInfo(i).address) << i;
+    for (int i = 0; i < Device::registerCount; ++i)
+        QTest::newRow(Device::registerInfo(i).address) << i;
 }
 
 // Decoding, import, write-all and export reach a register's controls by the names the map gives:
@@ -237,12 +240,12 @@ void TestRegisterMap::everyNamedControlIsOnTheForm_data()
 void TestRegisterMap::everyNamedControlIsOnTheForm()
 {
     QFETCH(int, index);
-    const RegisterInfo &info = registerInfo(index);
+    const Device::RegisterInfo &info = Device::registerInfo(index);
     ScopedAppDir dir;
     MainWindow window;
 
     const QString control = QString::fromLatin1(info.control);
-    if (info.kind == RegisterKind::Command) {
+    if (info.kind == Device::RegisterKind::Command) {
         QVERIFY(control.isEmpty());
         return;
     }
@@ -273,31 +276,32 @@ void TestRegisterMap::everyNamedControlIsOnTheForm()
 void TestRegisterMap::everyLampHasItsTableRow()
 {
     int lamps = 0;
-    for (int i = 0; i < registerCount; ++i) {
-        const RegisterKind kind = registerInfo(i).kind;
-        const bool isLamp = kind == RegisterKind::ErrorLamp || kind == RegisterKind::StateLamp;
-        const LampInfo *lamp = lampOfRegister(i);
+    for (int i = 0; i < Device::registerCount; ++i) {
+        const Device::RegisterKind kind = Device::registerInfo(i).kind;
+        const bool isLamp =
+            kind == Device::RegisterKind::ErrorLamp || kind == Device::RegisterKind::StateLamp;
+        const Device::LampInfo *lamp = Device::lampOfRegister(i);
         QCOMPARE(lamp != nullptr, isLamp);
         if (!lamp)
             continue;
         ++lamps;
         QCOMPARE(lamp->index, i);
-        QCOMPARE(lamp->lampName(), QString::fromLatin1(registerInfo(i).control));
+        QCOMPARE(lamp->lampName(), QString::fromLatin1(Device::registerInfo(i).control));
         // The error lamps light on 0 (no error), the state lamps on 1.
-        QCOMPARE(lamp->litValue, kind == RegisterKind::ErrorLamp ? 0 : 1);
+        QCOMPARE(lamp->litValue, kind == Device::RegisterKind::ErrorLamp ? 0 : 1);
         for (const bool lit : {true, false}) {
             QVERIFY(!QPixmap(lamp->picture(lit)).isNull());
             bool parsedLit = !lit;
-            QCOMPARE(lampOfMessage(lamp->message(lit), &parsedLit), lamp);
+            QCOMPARE(Device::lampOfMessage(lamp->message(lit), &parsedLit), lamp);
             QCOMPARE(parsedLit, lit);
         }
         QVERIFY(lamp->picture(true) != lamp->picture(false));
     }
-    QCOMPARE(lamps, lampTable().size());
-    QVERIFY(!QPixmap(QString::fromLatin1(lampResetPicture)).isNull());
+    QCOMPARE(lamps, Device::lampTable().size());
+    QVERIFY(!QPixmap(QString::fromLatin1(Device::lampResetPicture)).isNull());
     bool lit = false;
-    QCOMPARE(lampOfMessage(QStringLiteral("lbl_errors_any"), &lit), nullptr);
-    QCOMPARE(lampOfMessage(QStringLiteral("lbl_errors_any_on "), &lit), nullptr);
+    QCOMPARE(Device::lampOfMessage(QStringLiteral("lbl_errors_any"), &lit), nullptr);
+    QCOMPARE(Device::lampOfMessage(QStringLiteral("lbl_errors_any_on "), &lit), nullptr);
 }
 
 QTEST_MAIN(TestRegisterMap)
