@@ -1,5 +1,5 @@
-#ifndef CONFIGFILE_H
-#define CONFIGFILE_H
+#ifndef DEVICE_CONFIGFILE_H
+#define DEVICE_CONFIGFILE_H
 
 #include <QByteArray>
 #include <QHash>
@@ -92,4 +92,4 @@ ImportCheck checkImportValue(const QString &key, const QString &value, double ha
 
 } // namespace Device
 
-#endif // CONFIGFILE_H
+#endif // DEVICE_CONFIGFILE_H

@@ -1,5 +1,5 @@
-#ifndef INPUTTYPE_H
-#define INPUTTYPE_H
+#ifndef DEVICE_INPUTTYPE_H
+#define DEVICE_INPUTTYPE_H
 
 // The input types of the regulator: what the type of input 1 (0010) and the role of input 2
 // (0020) mean, with their units, full scales and level margins. Every question that the form,
@@ -74,4 +74,4 @@ void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &sk
 
 } // namespace Device
 
-#endif // INPUTTYPE_H
+#endif // DEVICE_INPUTTYPE_H

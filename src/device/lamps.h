@@ -1,5 +1,5 @@
-#ifndef LAMPS_H
-#define LAMPS_H
+#ifndef DEVICE_LAMPS_H
+#define DEVICE_LAMPS_H
 
 #include <QString>
 #include <QVector>
@@ -33,4 +33,4 @@ extern const char *const lampResetPicture;
 
 } // namespace Device
 
-#endif // LAMPS_H
+#endif // DEVICE_LAMPS_H

@@ -1,5 +1,5 @@
-#ifndef REGISTERMAP_H
-#define REGISTERMAP_H
+#ifndef DEVICE_REGISTERMAP_H
+#define DEVICE_REGISTERMAP_H
 
 #include <QMap>
 #include <QString>
@@ -149,4 +149,4 @@ QString outputPowerText(int value);             // 0061 as shown: whole per cent
 
 } // namespace Device
 
-#endif // REGISTERMAP_H
+#endif // DEVICE_REGISTERMAP_H

@@ -1,7 +1,7 @@
 // Export of the form's device settings into a configuration file, with the values that
 // write-all would send, in decimal. Nothing is sent to the device.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "host/appdir.h"

@@ -1,7 +1,7 @@
 // Import of a configuration file into the form. Nothing is sent to the device; the operator
 // writes the form with write-all afterwards.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "host/appdir.h"

@@ -2,7 +2,7 @@
 // says of the link and of the registers still to come, then its controls, set as import sets
 // them (registercontrols.cpp).
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "device/inputtype.h"

@@ -2,7 +2,7 @@
 // poll itself, and the two receivers of the RS-485 worker's reports (the output power text and
 // the lamp pictures).
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "device/inputtype.h"

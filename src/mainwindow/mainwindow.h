@@ -1,5 +1,5 @@
-#ifndef MAINWINDOW_H
-#define MAINWINDOW_H
+#ifndef MAINWINDOW_MAINWINDOW_H
+#define MAINWINDOW_MAINWINDOW_H
 
 #include <QMainWindow>
 #include <QMap>
@@ -212,4 +212,4 @@ private:
     read_vrk obj_read_vrk;
 };
 
-#endif // MAINWINDOW_H
+#endif // MAINWINDOW_MAINWINDOW_H

@@ -1,6 +1,6 @@
 // Read-all: the device's registers 0010 to 0111 into the form, logged in the day's read log.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"

@@ -7,7 +7,7 @@
 // bounds that the value itself gives the other controls follow. Where a read and an import differ
 // (the output maximum below the minimum, the traces), `source` says which one sets the value.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "device/inputtype.h"

@@ -2,7 +2,7 @@
 // the worker and starts its thread, the stop of the worker, and what its passes say of the
 // device's answers.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "device/inputtype.h"

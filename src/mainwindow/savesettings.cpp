@@ -1,6 +1,6 @@
 // The save-settings command: the device stores its present settings.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"

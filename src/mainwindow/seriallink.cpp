@@ -1,7 +1,7 @@
 // The serial link to the regulator: connect and disconnect, the state of the form that belongs
 // to an open or a closed link, the port check that runs every second, and the help page.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "device/inputtype.h"

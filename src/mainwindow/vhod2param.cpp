@@ -2,7 +2,7 @@
 // vhod2_used, then input 2 setting the maximum. Nothing in the user interface starts it; it is
 // reachable by name through the meta-object system.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "device/registermap.h"

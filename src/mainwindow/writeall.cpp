@@ -1,7 +1,7 @@
 // Write-all: the settings form into the device, one function-06 request per register, logged in
 // the day's write log, then read back.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"

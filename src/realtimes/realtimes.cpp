@@ -1,4 +1,4 @@
-#include "realtimes.h"
+#include "realtimes/realtimes.h"
 #include "ui_realtimes.h"
 
 #include "gauge/gaugearcitem.h"
