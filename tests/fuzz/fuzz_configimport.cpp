@@ -1,7 +1,7 @@
 // libFuzzer target for the configuration file reader of the import: any bytes must be read,
 // filtered, paired and judged without a crash or a hang, and no value may be accepted that is
 // not a whole number inside its key's range. The suite runs the same check on random input
-// (tests/exchange/tst_configfuzz.cpp).
+// (tests/device/tst_configfuzz.cpp).
 
 #include "device/configfile.h"
 
