@@ -8,7 +8,7 @@
 #include "daylogs/daylog.h"
 #include "device/configfile.h"
 #include "device/registermap.h"
-#include "mainwindow/registervalues.h"
+#include "mainwindow/form/registervalues.h"
 #include "mainwindow/texts.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "host/appdir.h"
 #include "device/configfile.h"
 #include "device/registermap.h"
-#include "mainwindow/registervalues.h"
+#include "mainwindow/form/registervalues.h"
 
 #include <QDebug>
 #include <QFile>

@@ -13,8 +13,8 @@
 #include "device/inputtype.h"
 #include "device/lamps.h"
 #include "device/registermap.h"
-#include "mainwindow/formlamps.h"
-#include "mainwindow/registervalues.h"
+#include "mainwindow/form/formlamps.h"
+#include "mainwindow/form/registervalues.h"
 
 #include <QCheckBox>
 #include <QDebug>

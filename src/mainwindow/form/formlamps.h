@@ -1,5 +1,5 @@
-#ifndef MAINWINDOW_FORMLAMPS_H
-#define MAINWINDOW_FORMLAMPS_H
+#ifndef MAINWINDOW_FORM_FORMLAMPS_H
+#define MAINWINDOW_FORM_FORMLAMPS_H
 
 // Form helper: the pictures of the lamps on the form. The lamp table (device/lamps.h) names
 // each lamp's label and its pictures.
@@ -15,4 +15,4 @@ void showLampPicture(QWidget &form, const Device::LampInfo &lamp, const QString 
 // The lamp lit or not, with the picture of that state.
 void showLamp(QWidget &form, const Device::LampInfo &lamp, bool lit);
 
-#endif // MAINWINDOW_FORMLAMPS_H
+#endif // MAINWINDOW_FORM_FORMLAMPS_H

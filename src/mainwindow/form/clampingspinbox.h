@@ -1,5 +1,5 @@
-#ifndef MAINWINDOW_CLAMPINGSPINBOX_H
-#define MAINWINDOW_CLAMPINGSPINBOX_H
+#ifndef MAINWINDOW_FORM_CLAMPINGSPINBOX_H
+#define MAINWINDOW_FORM_CLAMPINGSPINBOX_H
 
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -31,4 +31,4 @@ public:
     void fixup(QString &input) const override;
 };
 
-#endif // MAINWINDOW_CLAMPINGSPINBOX_H
+#endif // MAINWINDOW_FORM_CLAMPINGSPINBOX_H
