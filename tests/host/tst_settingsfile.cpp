@@ -17,11 +17,14 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
+// settings.ini in the test's folder, holding `bytes` beforehand unless they are null.
+QString settingsFile(const ScopedAppDir &dir, const QByteArray &bytes)
 {
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    if (!bytes.isNull() && (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 const StoredLink link9600{QStringLiteral("9600"), 3, QStringLiteral("no"), 1, QStringLiteral("5"),
@@ -76,9 +79,7 @@ void TestSettingsFile::storedByteForByte()
     QFETCH(QByteArray, after);
 
     ScopedAppDir dir;
-    const QString path = dir.filePath(QStringLiteral("settings.ini"));
-    if (!before.isNull())
-        writeBytes(path, before);
+    const QString path = settingsFile(dir, before);
     storeLinkSettings(link);
     QCOMPARE(fileBytes(path), after);
 }
@@ -121,9 +122,7 @@ void TestSettingsFile::restored()
     QFETCH(int, timeout);
 
     ScopedAppDir dir;
-    const QString path = dir.filePath(QStringLiteral("settings.ini"));
-    if (!ini.isNull())
-        writeBytes(path, ini);
+    const QString path = settingsFile(dir, ini);
     const RestoredLink link = restoredLinkSettings();
     QCOMPARE(link.baudIndex, baudIndex);
     QCOMPARE(link.parityIndex, parityIndex);
