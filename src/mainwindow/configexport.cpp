@@ -8,7 +8,7 @@
 #include "daylogs/daylog.h"
 #include "exchange/configfile.h"
 #include "exchange/registermap.h"
-#include "mainwindow/registervalues.h"
+#include "mainwindow/form/registervalues.h"
 #include "mainwindow/texts.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "host/appdir.h"
 #include "exchange/configfile.h"
 #include "exchange/registermap.h"
-#include "mainwindow/registervalues.h"
+#include "mainwindow/form/registervalues.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,3 +1,5 @@
+// The CRC slot: the Modbus CRC-16 of a frame, as the exchange computes it.
+
 #include "mainwindow.h"
 
 #include "exchange/crc16.h"

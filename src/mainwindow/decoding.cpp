@@ -9,7 +9,7 @@
 #include "exchange/registermap.h"
 #include "exchange/reply.h"
 #include "daylogs/daylog.h"
-#include "mainwindow/levelboxes.h"
+#include "mainwindow/form/levelboxes.h"
 #include "daylogs/readlog.h"
 
 #include <QDebug>

@@ -4,7 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 #include "exchange/inputtype.h"
-#include "mainwindow/levelboxes.h"
+#include "mainwindow/form/levelboxes.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -11,8 +11,9 @@
 #include "exchange/registermap.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
-#include "mainwindow/formlamps.h"
-#include "mainwindow/noreplystatus.h"
+#include "mainwindow/form/formlamps.h"
+#include "mainwindow/form/formstates.h"
+#include "mainwindow/form/noreplystatus.h"
 #include "realtimes/realtimes.h"
 
 #include <QAbstractButton>
@@ -50,23 +51,6 @@ private:
 
 } // namespace
 
-// The controls that must not change while live values are shown, in the order in which the
-// switch-on disables them.
-QList<QWidget *> MainWindow::liveDisplayLockList() const
-{
-    QList<QWidget *> controls;
-    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
-        controls << grp_vhod1->button(id);
-    for (int id = 0; id <= lastVhod2Role; ++id)
-        controls << grp_vhod2->button(id);
-    controls << ui->gr_box_vhod1_min << ui->gr_box_vhod1_max << ui->gr_box_vhod2_min
-             << ui->gr_box_vhod2_max << ui->chk_invers << ui->chk_invers_vhod2
-             << ui->gr_box_parametr_out_min << ui->gr_box_parametr_out_max << ui->group_set_rele
-             << ui->group_set_rs_485 << ui->group_set_vrk << ui->group_set_com_ports
-             << ui->group_set_read_write << ui->btn_default_set;
-    return controls;
-}
-
 void MainWindow::on_chek_real_time_vrk_clicked()
 {
     if (!ui->chek_real_time_vrk->isChecked()) {
@@ -88,10 +72,7 @@ void MainWindow::on_chek_real_time_vrk_clicked()
     // whose full scale is always set; 5 V stands in should it ever not be.
     real_times->create_gauges(range_vhod1 > 0 ? range_vhod1 : 5.0);
 
-    for (QWidget *control : liveDisplayLockList())
-        control->setEnabled(false);
-    // An import puts input 1 onto the form anew, and could disable the switch that ends it.
-    ui->import_config->setEnabled(false);
+    applyFormState(*this, FormState::LiveDisplayOn);
 
     timer_real_time->start();
     real_times->show();
@@ -102,25 +83,9 @@ void MainWindow::endLiveDisplay()
     ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:red;"));
     timer_real_time->stop();
 
-    ui->group_vhod_1->setEnabled(true);
-    ui->btn_default_set->setEnabled(true);
-    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
-        grp_vhod1->button(id)->setEnabled(true);
-    for (int id = 0; id <= lastVhod2Role; ++id)
-        grp_vhod2->button(id)->setEnabled(true);
-
-    if (skip_vhod1 == 1 && skip_rs_485 == 0)
-        ui->gr_box_485->setEnabled(true);
-
-    const std::initializer_list<QWidget *> unlocked = {
-        ui->gr_box_vhod1_min,        ui->gr_box_vhod1_max,        ui->gr_box_vhod2_min,
-        ui->gr_box_vhod2_max,        ui->chk_invers,              ui->chk_invers_vhod2,
-        ui->gr_box_parametr_out_min, ui->gr_box_parametr_out_max, ui->group_set_rele,
-        ui->group_set_rs_485,        ui->group_set_vrk,           ui->group_set_com_ports,
-        ui->group_set_read_write};
-    for (QWidget *control : unlocked)
-        control->setEnabled(true);
-    ui->import_config->setEnabled(true);
+    FormConditions conditions;
+    conditions.vhod1Rs485 = skip_vhod1 == 1 && skip_rs_485 == 0;
+    applyFormState(*this, FormState::LiveDisplayOff, conditions);
 }
 
 void MainWindow::deleteLiveWindows()

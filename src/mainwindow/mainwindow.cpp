@@ -1,3 +1,7 @@
+// The main window's life: the constructor (the form built and placed on the screen, the program's
+// folders, the button groups, the link boxes, the timers and the worker connected), the
+// destructor that stops the timers and the worker, and the close that ends the program.
+
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -7,8 +11,8 @@
 #include "host/screengeometry.h"
 #include "host/serialportsource.h"
 #include "host/settingsfile.h"
-#include "mainwindow/formscrollarea.h"
-#include "mainwindow/windowplacement.h"
+#include "mainwindow/form/formscrollarea.h"
+#include "mainwindow/form/windowplacement.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

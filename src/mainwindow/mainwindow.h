@@ -9,8 +9,8 @@
 #include <QThread>
 
 #include "exchange/linestate.h"
-#include "mainwindow/networkedits.h"
-#include "mainwindow/livepollpause.h"
+#include "mainwindow/form/networkedits.h"
+#include "mainwindow/form/livepollpause.h"
 #include "worker/read_vrk.h"
 
 class QButtonGroup;
@@ -23,6 +23,11 @@ struct RegisterInfo;
 struct WriteStep;
 class Ui_MainWindow;
 
+// The configuration window of one regulator. Its members live in the slot files of
+// src/mainwindow/, one concern each (the link in seriallink.cpp, read-all in readall.cpp, and so
+// on); the fixed slots below are found by name (Qt's connectSlotsByName) or connected in the
+// constructor. What the form does without the window's state is in the form helpers of
+// src/mainwindow/form/.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -100,68 +105,82 @@ private slots:
     void on_pushButton_clicked();
 
 private:
-    // Form rules shared by the handlers above.
+    // The private helpers, one block per slot file in the order of the file names.
+    // configexport.cpp, crc16slot.cpp, savesettings.cpp and vhod2param.cpp hold only slots.
+
+    // configimport.cpp
+    void followImportedRegister(int index, int value); // the operator's handlers for a register
+    int importedOutputMaximum() const;                 // 0063 in force, in tenths
+
+    // decoding.cpp
+    void decodeReply(int index, const QString &reply); // read-all: one function-03 reply
+    // false when it has shown the value itself or the value's input is not in use
+    bool decodeDeviceState(int index, int value);
+    void decodeVhod1Type(int value);             // 0010 read: live lock, unit, range
+    void showInputReading(int index, int value); // 0011 or 0021 read
+    void forgetNetworkEdit(int index);           // 0080 or 0081 read: the device's own
+
+    // formrules.cpp
     void applyControlModeBoxes(int mode); // the seven mode-dependent boxes for a control mode
-    void updateMoshRs485Enabled();        // chek_mosh_rs_485 against vivod_min / vivod_max
-    void setRampMaximum(double half);     // the ramp box held at half the burst period
-    void muteVhod2Levels();               // input-2 level boxes blocked at 0
     void applyAnalogueVhod1(int per);     // checked_vhod1_clicked for types 1..4
+    void muteVhod2Levels();               // input-2 level boxes blocked at 0
     // id_ustr_changed, bouderate_changed and the groups they lock, from networkEdits, the form
     // and the link.
     void compareAddressWithLink();
     void compareBaudWithLink();
     void compareNetworkWithLink(); // both
-    void showOutputMaximumOnSliders();
 
-    // Register values and the form. Decoding and import set a register's controls through
+    // livedisplay.cpp
+    void endLiveDisplay(); // the live switch-off; the window stays as it is
+    void deleteLiveWindows();
+    void showPartialReply(const QString &reply);         // a reply that came only in part
+    void showLiveValue(int index, const QString &reply); // one complete reply of the live poll
+
+    // mainwindow.cpp
+    void connectTimersAndWorker(); // the constructor's connections, in their order
+
+    // readall.cpp
+    bool readRegister(int index); // one register of read-all
+
+    // registercontrols.cpp: decoding and import set a register's controls through
     // setRegisterControls, the reverse of formRegisterValue.
     enum class ControlSource { Device, File }; // read-all's decoding or an import
     void setRegisterControls(int index, int value, ControlSource source);
     void showOutputLimit(int index, int value, double shown, ControlSource source); // 0060-0063
     void setControlsOfKind(const RegisterInfo &info, int value, double shown);
-    void decodeReply(int index, const QString &reply); // read-all: one function-03 reply
-    // read-all: false when it has shown the value itself or the value's input is not in use
-    bool decodeDeviceState(int index, int value);
-    void decodeVhod1Type(int value);                   // 0010 read: live lock, unit, range
-    void showInputReading(int index, int value);       // 0011 or 0021 read
-    void forgetNetworkEdit(int index);                 // 0080 or 0081 read: the device's own
-    void followImportedRegister(int index, int value); // import: the operator's handlers
-    int importedOutputMaximum() const;                 // import: 0063 in force, in tenths
+    void showOutputMaximumOnSliders();
+
+    // rs485mode.cpp
+    void endRs485Mode();                  // the RS-485 switch-off up to the stopped worker
+    void stopWorker();                    // asks a pass to stop, waits for its thread
+    void showWorkerAnswer(bool answered); // a pass's passAnswered, in the status bar
+    // Ends what runs only on an open link (the live poll and the RS-485 power control).
+    void stopLiveModes();
+
+    // seriallink.cpp
+    void showLinkOpen(); // the form's link-open state, as a successful connect leaves it
+    void closeLink();    // closes serial when it is open
+    void dropLink();     // the link's port is gone: closes it and resets the form for a closed link
+    // The two halves of the link-state switch.
+    void enableFormForOpenLink();
+    void resetFormForClosedLink();
+
+    // slidercoupling.cpp
+    void setRampMaximum(double half); // the ramp box held at half the burst period
+    void updateMoshRs485Enabled();    // chek_mosh_rs_485 against vivod_min / vivod_max
+
+    // writeall.cpp: the form's registers, then the link after a network change, then the outcome.
+    bool writeForm(const RegisterGroups &groups, QStringList &unconfirmed);
+    bool followNetworkChange(const QStringList &unconfirmed, bool bothChanged);
+    void reportWriteOutcome(const QStringList &unconfirmed, bool bothChanged);
+    bool outputLimitsCrossed(const RegisterGroups &groups) const; // 0062 above 0063
     bool writeStepPassedOver(const WriteStep &step) const;
-    bool outputLimitsCrossed(const RegisterGroups &groups) const; // write-all: 0062 above 0063
-    void noteWrittenInputType(int index, int value);   // write-all: registers now in use
+    void noteWrittenInputType(int index, int value); // registers now in use
     // One function-06 request; false when nothing came back. An unconfirmed address is added
     // to `unconfirmed`.
     bool writeRegister(int index, int value, QStringList &unconfirmed);
 
-    void showLinkOpen(); // the form's link-open state, as a successful connect leaves it
-    // Transfers: one register of read-all, the decoding of a function-03 reply (the fixed slot
-    // btn_reads_form_components decodes `response`), a reply that came only in part.
-    bool readRegister(int index);
-    void showPartialReply(const QString &reply);
-    // Write-all: the form's registers, then the link after a network change, then the outcome.
-    bool writeForm(const RegisterGroups &groups, QStringList &unconfirmed);
-    bool followNetworkChange(const QStringList &unconfirmed, bool bothChanged);
-    void reportWriteOutcome(const QStringList &unconfirmed, bool bothChanged);
-    void connectTimersAndWorker(); // the constructor's connections, in their order
-    void closeLink(); // closes serial when it is open
-    void dropLink();  // the link's port is gone: closes it and resets the form for a closed link
-
-    // The two halves of the link-state switch.
-    void enableFormForOpenLink();
-    void resetFormForClosedLink();
-    // Ends what runs only on an open link (the live poll and the RS-485 power control).
-    void stopLiveModes();
-
-    // The live display and the RS-485 power-control mode.
-    QList<QWidget *> liveDisplayLockList() const; // in the order the live switch-on disables them
-    void endLiveDisplay();                        // the live switch-off; the window stays as it is
-    void showLiveValue(int index, const QString &reply); // one complete reply of the live poll
-    void deleteLiveWindows();
-    void endRs485Mode();                          // the RS-485 switch-off up to the stopped worker
-    void stopWorker();                            // asks a pass to stop, waits for its thread
-    void showWorkerAnswer(bool answered);         // a pass's passAnswered, in the status bar
-
+    // The window's state.
     friend class MainWindowProbe; // tests reach the window's state through it
     Ui_MainWindow *ui;
     QSerialPort *serial;

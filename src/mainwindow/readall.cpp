@@ -7,7 +7,7 @@
 #include "exchange/registermap.h"
 #include "exchange/transaction.h"
 #include "daylogs/daylog.h"
-#include "mainwindow/linkonform.h"
+#include "mainwindow/form/linkonform.h"
 #include "daylogs/readlog.h"
 #include "mainwindow/texts.h"
 

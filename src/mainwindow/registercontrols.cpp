@@ -13,8 +13,8 @@
 #include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/registermap.h"
-#include "mainwindow/formlamps.h"
-#include "mainwindow/registervalues.h"
+#include "mainwindow/form/formlamps.h"
+#include "mainwindow/form/registervalues.h"
 
 #include <QCheckBox>
 #include <QDebug>

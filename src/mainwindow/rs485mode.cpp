@@ -7,7 +7,8 @@
 
 #include "exchange/inputtype.h"
 #include "exchange/registermap.h"
-#include "mainwindow/noreplystatus.h"
+#include "mainwindow/form/formstates.h"
+#include "mainwindow/form/noreplystatus.h"
 #include "mainwindow/texts.h"
 
 #include <QAbstractButton>
@@ -48,17 +49,7 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
     serialLine.clear();
     timer_rs_485->start();
 
-    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
-        grp_vhod1->button(id)->setEnabled(false);
-    const std::initializer_list<QWidget *> locked = {
-        ui->chek_real_time_vrk,      ui->group_vhod_2,         ui->group_set_rele,
-        ui->group_set_rs_485,        ui->group_set_vrk,        ui->gr_box_parametr_out_min,
-        ui->gr_box_parametr_out_max, ui->group_set_com_ports,  ui->group_set_read_write,
-        ui->btn_default_set};
-    for (QWidget *control : locked)
-        control->setEnabled(false);
-    // An import puts input 1 onto the form anew, and could disable the switch that ends the mode.
-    ui->import_config->setEnabled(false);
+    applyFormState(*this, FormState::Rs485ModeOn);
 }
 
 void MainWindow::endRs485Mode()
@@ -66,20 +57,9 @@ void MainWindow::endRs485Mode()
     ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
     timer_rs_485->stop();
 
-    ui->group_vhod_1->setEnabled(true);
-    ui->btn_default_set->setEnabled(true);
-    for (int id = vhod1Off; id <= vhod1Rs485; ++id)
-        grp_vhod1->button(id)->setEnabled(true);
-    ui->gr_box_parametr_out_min->setEnabled(true);
-    ui->gr_box_parametr_out_max->setEnabled(true);
-    ui->group_set_rele->setEnabled(true);
-    ui->group_set_rs_485->setEnabled(true);
-    ui->group_set_vrk->setEnabled(true);
-    if (real_time_locked == 0)
-        ui->chek_real_time_vrk->setEnabled(true);
-    ui->group_set_com_ports->setEnabled(true);
-    ui->group_set_read_write->setEnabled(true);
-    ui->import_config->setEnabled(true);
+    FormConditions conditions;
+    conditions.realTimeUnlocked = real_time_locked == 0;
+    applyFormState(*this, FormState::Rs485ModeOff, conditions);
 
     stopWorker();
 }

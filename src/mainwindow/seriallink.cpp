@@ -7,7 +7,8 @@
 #include "exchange/inputtype.h"
 #include "exchange/lamps.h"
 #include "exchange/linksettings.h"
-#include "mainwindow/formlamps.h"
+#include "mainwindow/form/formlamps.h"
+#include "mainwindow/form/formstates.h"
 #include "host/serialportsource.h"
 #include "mainwindow/texts.h"
 
@@ -105,9 +106,7 @@ void MainWindow::on_btn_disconn_clicked()
 void MainWindow::enabled_disabled_component_forms_btn_connect_comport(bool per)
 {
     // The port, baud rate and parity cannot change while the link is open.
-    ui->cmb_com->setEnabled(per);
-    ui->cmb_baud->setEnabled(per);
-    ui->cmb_parity->setEnabled(per);
+    applyFormState(*this, per ? FormState::LinkSettingsFree : FormState::LinkSettingsFixed);
 
     if (per)
         resetFormForClosedLink();
@@ -117,46 +116,11 @@ void MainWindow::enabled_disabled_component_forms_btn_connect_comport(bool per)
 
 void MainWindow::enableFormForOpenLink()
 {
-    ui->export_config->setEnabled(true);
-    ui->import_config->setEnabled(true);
-
-    const std::initializer_list<QWidget *> transfers = {ui->btn_read_vrk, ui->btn_write_vrk,
-                                                        ui->spin_address_device,
-                                                        ui->btn_save_settings, ui->spin_tm};
-    for (QWidget *widget : transfers)
-        widget->setEnabled(true);
-
-    for (QWidget *widget : {ui->group_set_vrk, ui->gr_box_set_vrk_nar, ui->gr_box_set_vrk_spad,
-                            ui->gr_box_set_vrk_periody, ui->gr_box_set_vrk_razgon,
-                            ui->gr_box_set_vrk_perehod, ui->gr_box_set_vrk_kommut, ui->group_set_out})
-        widget->setEnabled(true);
-
-    ui->gr_box_parametr_out_min->setEnabled(true);
-    ui->gr_box_parametr_out_max->setEnabled(true);
-    ui->slider_parametr_out_min->setEnabled(true);
-    ui->slider_parametr_out_max->setEnabled(true);
-    ui->spin_parametr_out_min->setEnabled(true);
-    ui->spin_parametr_out_max->setEnabled(true);
-
-    ui->group_box_bauderate->setEnabled(true);
-    ui->group_set_rele->setEnabled(true);
-    ui->group_set_rs_485->setEnabled(true);
-    ui->slider_set_id_ustr->setEnabled(true);
-    ui->spin_set_id_ustr->setEnabled(true);
-    ui->gr_set_id_rs_485->setEnabled(true);
-
-    ui->group_set_vrk_lin->setEnabled(false);
-    ui->gr_box_set_vrk_kommut->setEnabled(false);
-
-    ui->group_vhod_1->setEnabled(true);
-
     const int type = grp_vhod1->checkedId();
-    if (isAnalogue(type)) {
-        ui->group_vhod_2->setEnabled(true);
-        ui->gr_box_485->setEnabled(false);
-    } else if (isRs485Setpoint(type)) {
-        ui->gr_box_485->setEnabled(true);
-    }
+    FormConditions conditions;
+    conditions.vhod1Analogue = isAnalogue(type);
+    conditions.vhod1Rs485 = isRs485Setpoint(type);
+    applyFormState(*this, FormState::LinkOpen, conditions);
 
     applyControlModeBoxes(grp_set_vrk->checkedId());
     // The address and baud-rate groups as the operator's or an import's values, if any, stand
@@ -173,34 +137,13 @@ void MainWindow::resetFormForClosedLink()
     networkEdits.clear();
     linkReadAddress.clear();
 
-    ui->export_config->setEnabled(false);
-    ui->import_config->setEnabled(false);
-
     // setChecked emits no clicked(): the two mode switches are not run.
-    ui->chek_real_time_vrk->setEnabled(false);
     ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:red;"));
     ui->chek_real_time_vrk->setChecked(false);
     ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
     ui->chek_mosh_rs_485->setChecked(false);
 
-    ui->btn_read_vrk->setEnabled(false);
-    ui->btn_write_vrk->setEnabled(false);
-    ui->spin_address_device->setEnabled(false);
-    ui->spin_tm->setEnabled(false);
-
-    ui->group_vhod_1->setEnabled(false);
-    ui->group_vhod_2->setEnabled(false);
-    ui->btn_save_settings->setEnabled(false);
-    ui->gr_box_485->setEnabled(false);
-
-    for (QWidget *widget : {ui->group_set_vrk, ui->gr_box_set_vrk_nar, ui->gr_box_set_vrk_spad,
-                            ui->gr_box_set_vrk_periody, ui->gr_box_set_vrk_razgon,
-                            ui->gr_box_set_vrk_perehod, ui->gr_box_set_vrk_kommut, ui->group_set_out})
-        widget->setEnabled(false);
-
-    ui->group_set_rele->setEnabled(false);
-    ui->group_set_rs_485->setEnabled(false);
-    ui->chek_mosh_rs_485->setEnabled(false);
+    applyFormState(*this, FormState::LinkClosed);
 
     mosh_rs_485_ready = 0;
     range_vhod1 = 0.0;

@@ -10,8 +10,8 @@
 #include "exchange/transaction.h"
 #include "exchange/trace.h"
 #include "daylogs/daylog.h"
-#include "mainwindow/registervalues.h"
-#include "mainwindow/linkonform.h"
+#include "mainwindow/form/registervalues.h"
+#include "mainwindow/form/linkonform.h"
 #include "daylogs/writelog.h"
 #include "mainwindow/texts.h"
 

@@ -1,4 +1,6 @@
-#include "mainwindow/linkonform.h"
+// The link settings as the form shows them, in the shape settings.ini keeps.
+
+#include "mainwindow/form/linkonform.h"
 
 #include "ui_mainwindow.h"
 

@@ -1,5 +1,5 @@
-#ifndef REGISTERVALUES_H
-#define REGISTERVALUES_H
+#ifndef MAINWINDOW_FORM_REGISTERVALUES_H
+#define MAINWINDOW_FORM_REGISTERVALUES_H
 
 // Form helper: a writable register's value as the settings form gives it, and back, the value
 // that the form shows for it.
@@ -37,4 +37,4 @@ double registerControlValue(int index, int value, double rangeVhod1);
 // Half the burst period on the form (`periody`), the bound of the ramp.
 double halfBurstPeriod(const QDoubleSpinBox &periody);
 
-#endif // REGISTERVALUES_H
+#endif // MAINWINDOW_FORM_REGISTERVALUES_H

@@ -1,5 +1,5 @@
-#ifndef LEVELBOXES_H
-#define LEVELBOXES_H
+#ifndef MAINWINDOW_FORM_LEVELBOXES_H
+#define MAINWINDOW_FORM_LEVELBOXES_H
 
 // The level boxes of an input couple to their sliders and bound each other only while their
 // input is in use: while it is not, their signals are blocked.
@@ -12,4 +12,4 @@ inline void blockLevelBoxes(QDoubleSpinBox *minBox, QDoubleSpinBox *maxBox, bool
     maxBox->blockSignals(block);
 }
 
-#endif // LEVELBOXES_H
+#endif // MAINWINDOW_FORM_LEVELBOXES_H

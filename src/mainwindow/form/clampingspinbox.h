@@ -1,5 +1,5 @@
-#ifndef CLAMPINGSPINBOX_H
-#define CLAMPINGSPINBOX_H
+#ifndef MAINWINDOW_FORM_CLAMPINGSPINBOX_H
+#define MAINWINDOW_FORM_CLAMPINGSPINBOX_H
 
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -31,4 +31,4 @@ public:
     void fixup(QString &input) const override;
 };
 
-#endif // CLAMPINGSPINBOX_H
+#endif // MAINWINDOW_FORM_CLAMPINGSPINBOX_H

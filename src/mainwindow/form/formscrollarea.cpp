@@ -1,4 +1,6 @@
-#include "mainwindow/formscrollarea.h"
+// The form in a scroll area, for a screen smaller than the form.
+
+#include "mainwindow/form/formscrollarea.h"
 
 #include <QLayout>
 #include <QMainWindow>

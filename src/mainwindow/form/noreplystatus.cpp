@@ -1,6 +1,6 @@
 // Form helper: the status line of a regulator that gave no answer (noreplystatus.h).
 
-#include "mainwindow/noreplystatus.h"
+#include "mainwindow/form/noreplystatus.h"
 
 #include "mainwindow/texts.h"
 

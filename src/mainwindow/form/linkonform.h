@@ -1,5 +1,5 @@
-#ifndef LINKONFORM_H
-#define LINKONFORM_H
+#ifndef MAINWINDOW_FORM_LINKONFORM_H
+#define MAINWINDOW_FORM_LINKONFORM_H
 
 #include "host/settingsfile.h"
 
@@ -9,4 +9,4 @@ class Ui_MainWindow;
 // cmb_parity, and the displayed texts of spin_address_device and spin_tm.
 StoredLink storedLinkOnForm(const Ui_MainWindow &ui);
 
-#endif // LINKONFORM_H
+#endif // MAINWINDOW_FORM_LINKONFORM_H

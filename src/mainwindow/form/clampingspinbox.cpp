@@ -1,4 +1,6 @@
-#include "mainwindow/clampingspinbox.h"
+// The form's spin boxes that clamp a number typed past a bound instead of dropping it.
+
+#include "mainwindow/form/clampingspinbox.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // Form helper: the lamp pictures on the form (formlamps.h).
 
-#include "mainwindow/formlamps.h"
+#include "mainwindow/form/formlamps.h"
 
 #include "exchange/lamps.h"
 

@@ -1,4 +1,6 @@
-#include "mainwindow/windowplacement.h"
+// The main window's place on the screen: centred at start, and kept inside the free area.
+
+#include "mainwindow/form/windowplacement.h"
 
 #include "host/screengeometry.h"
 

@@ -1,5 +1,5 @@
-#ifndef WINDOWPLACEMENT_H
-#define WINDOWPLACEMENT_H
+#ifndef MAINWINDOW_FORM_WINDOWPLACEMENT_H
+#define MAINWINDOW_FORM_WINDOWPLACEMENT_H
 
 #include <QObject>
 
@@ -31,4 +31,4 @@ private:
     QWidget &m_window;
 };
 
-#endif // WINDOWPLACEMENT_H
+#endif // MAINWINDOW_FORM_WINDOWPLACEMENT_H

@@ -1,6 +1,6 @@
 // Form helper: the register values of the settings form, both ways (registervalues.h).
 
-#include "mainwindow/registervalues.h"
+#include "mainwindow/form/registervalues.h"
 
 #include "exchange/inputtype.h"
 #include "exchange/registermap.h"

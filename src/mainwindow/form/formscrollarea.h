@@ -1,5 +1,5 @@
-#ifndef FORMSCROLLAREA_H
-#define FORMSCROLLAREA_H
+#ifndef MAINWINDOW_FORM_FORMSCROLLAREA_H
+#define MAINWINDOW_FORM_FORMSCROLLAREA_H
 
 #include <QSize>
 
@@ -13,4 +13,4 @@ class QMainWindow;
 // the vertical one and the height of the horizontal one.
 QSize putFormInScrollArea(QMainWindow &window);
 
-#endif // FORMSCROLLAREA_H
+#endif // MAINWINDOW_FORM_FORMSCROLLAREA_H

@@ -1,5 +1,5 @@
-#ifndef FORMLAMPS_H
-#define FORMLAMPS_H
+#ifndef MAINWINDOW_FORM_FORMLAMPS_H
+#define MAINWINDOW_FORM_FORMLAMPS_H
 
 // Form helper: the pictures of the lamps on the form. The lamp table (exchange/lamps.h) names
 // each lamp's label and its pictures.
@@ -13,4 +13,4 @@ void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture
 // The lamp lit or not, with the picture of that state.
 void showLamp(QWidget &form, const LampInfo &lamp, bool lit);
 
-#endif // FORMLAMPS_H
+#endif // MAINWINDOW_FORM_FORMLAMPS_H

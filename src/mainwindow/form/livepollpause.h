@@ -1,5 +1,5 @@
-#ifndef LIVEPOLLPAUSE_H
-#define LIVEPOLLPAUSE_H
+#ifndef MAINWINDOW_FORM_LIVEPOLLPAUSE_H
+#define MAINWINDOW_FORM_LIVEPOLLPAUSE_H
 
 // The live poll's pause after a tick that ended at a request with no answer. Each such tick
 // holds the window for a wait, and the next one would be due at once: a click or a close that
@@ -26,4 +26,4 @@ private:
     QElapsedTimer m_sinceSilentTick; // invalid while the device answers
 };
 
-#endif // LIVEPOLLPAUSE_H
+#endif // MAINWINDOW_FORM_LIVEPOLLPAUSE_H

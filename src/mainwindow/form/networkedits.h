@@ -1,5 +1,5 @@
-#ifndef NETWORKEDITS_H
-#define NETWORKEDITS_H
+#ifndef MAINWINDOW_FORM_NETWORKEDITS_H
+#define MAINWINDOW_FORM_NETWORKEDITS_H
 
 // Which of the device's own RS-485 address and baud rate on the form the operator (the address
 // box or slider, a baud-rate radio) or an import has put there since the link opened or read-all
@@ -13,4 +13,4 @@ struct NetworkEdits
     void clear() { *this = NetworkEdits(); }
 };
 
-#endif // NETWORKEDITS_H
+#endif // MAINWINDOW_FORM_NETWORKEDITS_H

@@ -1,0 +1,144 @@
+// The table of the form's enabled states and the walk that applies one.
+
+#include "mainwindow/form/formstates.h"
+
+#include <QAction>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <initializer_list>
+#include <map>
+
+namespace {
+
+using Steps = std::vector<EnabledStep>;
+
+// The controls of `names`, each set to `enabled` in that order.
+Steps each(std::initializer_list<const char *> names, bool enabled)
+{
+    Steps steps;
+    for (const char *name : names)
+        steps.push_back({name, enabled, FormCondition::Always});
+    return steps;
+}
+
+Steps join(std::initializer_list<Steps> parts)
+{
+    Steps steps;
+    for (const Steps &part : parts)
+        steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+}
+
+// The input-1 radio buttons, type 0 to 5, and the input-2 ones, role 0 to 2.
+const std::initializer_list<const char *> vhod1Radios = {"rd_vhod_0", "rd_vhod_1", "rd_vhod_2",
+                                                         "rd_vhod_3", "rd_vhod_4", "rd_vhod_5"};
+const std::initializer_list<const char *> vhod2Radios = {"rd_vhod2_1", "rd_vhod2_2", "rd_vhod2_3"};
+// The control-mode settings and the output group, which the link opens and closes.
+const std::initializer_list<const char *> setVrkBoxes = {
+        "group_set_vrk",         "gr_box_set_vrk_nar",     "gr_box_set_vrk_spad",
+        "gr_box_set_vrk_periody", "gr_box_set_vrk_razgon", "gr_box_set_vrk_perehod",
+        "gr_box_set_vrk_kommut", "group_set_out"};
+const std::initializer_list<const char *> linkSettings = {"cmb_com", "cmb_baud", "cmb_parity"};
+// The level boxes and the inversions, which the live display locks.
+const std::initializer_list<const char *> inputLevels = {"gr_box_vhod1_min", "gr_box_vhod1_max",
+                                                         "gr_box_vhod2_min", "gr_box_vhod2_max",
+                                                         "chk_invers",       "chk_invers_vhod2"};
+
+const std::map<FormState, Steps> &table()
+{
+    static const std::map<FormState, Steps> states = {
+        {FormState::LinkSettingsFree, each(linkSettings, true)},
+        {FormState::LinkSettingsFixed, each(linkSettings, false)},
+        {FormState::LinkOpen,
+         join({each({"export_config", "import_config", "btn_read_vrk", "btn_write_vrk",
+                     "spin_address_device", "btn_save_settings", "spin_tm"},
+                    true),
+               each(setVrkBoxes, true),
+               each({"gr_box_parametr_out_min", "gr_box_parametr_out_max", "slider_parametr_out_min",
+                     "slider_parametr_out_max", "spin_parametr_out_min", "spin_parametr_out_max",
+                     "group_box_bauderate", "group_set_rele", "group_set_rs_485",
+                     "slider_set_id_ustr", "spin_set_id_ustr", "gr_set_id_rs_485"},
+                    true),
+               each({"group_set_vrk_lin", "gr_box_set_vrk_kommut"}, false),
+               each({"group_vhod_1"}, true),
+               {{"group_vhod_2", true, FormCondition::Vhod1Analogue},
+                {"gr_box_485", false, FormCondition::Vhod1Analogue},
+                {"gr_box_485", true, FormCondition::Vhod1Rs485}}})},
+        {FormState::LinkClosed,
+         join({each({"export_config", "import_config", "chek_real_time_vrk", "btn_read_vrk",
+                     "btn_write_vrk", "spin_address_device", "spin_tm", "group_vhod_1",
+                     "group_vhod_2", "btn_save_settings", "gr_box_485"},
+                    false),
+               each(setVrkBoxes, false),
+               each({"group_set_rele", "group_set_rs_485", "chek_mosh_rs_485"}, false)})},
+        // An import puts input 1 onto the form anew, and could disable the switch that ends a
+        // mode: import_config is locked with the rest.
+        {FormState::LiveDisplayOn,
+         join({each(vhod1Radios, false), each(vhod2Radios, false), each(inputLevels, false),
+               each({"gr_box_parametr_out_min", "gr_box_parametr_out_max", "group_set_rele",
+                     "group_set_rs_485", "group_set_vrk", "group_set_com_ports",
+                     "group_set_read_write", "btn_default_set", "import_config"},
+                    false)})},
+        {FormState::LiveDisplayOff,
+         join({each({"group_vhod_1", "btn_default_set"}, true), each(vhod1Radios, true),
+               each(vhod2Radios, true), {{"gr_box_485", true, FormCondition::Vhod1Rs485}},
+               each(inputLevels, true),
+               each({"gr_box_parametr_out_min", "gr_box_parametr_out_max", "group_set_rele",
+                     "group_set_rs_485", "group_set_vrk", "group_set_com_ports",
+                     "group_set_read_write", "import_config"},
+                    true)})},
+        {FormState::Rs485ModeOn,
+         join({each(vhod1Radios, false),
+               each({"chek_real_time_vrk", "group_vhod_2", "group_set_rele", "group_set_rs_485",
+                     "group_set_vrk", "gr_box_parametr_out_min", "gr_box_parametr_out_max",
+                     "group_set_com_ports", "group_set_read_write", "btn_default_set",
+                     "import_config"},
+                    false)})},
+        {FormState::Rs485ModeOff,
+         join({each({"group_vhod_1", "btn_default_set"}, true), each(vhod1Radios, true),
+               each({"gr_box_parametr_out_min", "gr_box_parametr_out_max", "group_set_rele",
+                     "group_set_rs_485", "group_set_vrk"},
+                    true),
+               {{"chek_real_time_vrk", true, FormCondition::RealTimeUnlocked}},
+               each({"group_set_com_ports", "group_set_read_write", "import_config"}, true)})},
+    };
+    return states;
+}
+
+bool holds(FormCondition condition, const FormConditions &conditions)
+{
+    switch (condition) {
+    case FormCondition::Always:
+        return true;
+    case FormCondition::Vhod1Analogue:
+        return conditions.vhod1Analogue;
+    case FormCondition::Vhod1Rs485:
+        return conditions.vhod1Rs485;
+    case FormCondition::RealTimeUnlocked:
+        return conditions.realTimeUnlocked;
+    }
+    return false;
+}
+
+} // namespace
+
+const std::vector<EnabledStep> &formStateSteps(FormState state)
+{
+    return table().at(state);
+}
+
+void applyFormState(QObject &window, FormState state, const FormConditions &conditions)
+{
+    for (const EnabledStep &step : formStateSteps(state)) {
+        if (!holds(step.only, conditions))
+            continue;
+        QObject *object = window.findChild<QObject *>(QString::fromLatin1(step.objectName));
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            widget->setEnabled(step.enabled);
+        else if (auto *action = qobject_cast<QAction *>(object))
+            action->setEnabled(step.enabled);
+        else
+            qWarning("the form has no control named %s", step.objectName);
+    }
+}

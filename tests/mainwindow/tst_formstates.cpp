@@ -1,0 +1,332 @@
+// The form's enabled states: in each state that the link and the two modes leave, which named
+// controls and actions of the form are disabled by themselves. Every other named object is
+// enabled, so each table pins the whole form.
+
+#include "connectedwindow.h"
+#include "mainwindowprobe.h"
+
+#include "mainwindow/mainwindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QSerialPort>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QWidget>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+// The named widgets and actions of the window whose own enabled flag is off, by name. Qt's
+// internal parts ("qt_...") are left out; the form's own sit inside them (its scroll area).
+QStringList disabledObjects(MainWindow &window)
+{
+    QStringList disabled;
+    const auto widgets = window.findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        if (widget->testAttribute(Qt::WA_ForceDisabled))
+            disabled << widget->objectName();
+    }
+    const auto actions = window.findChildren<QAction *>();
+    for (const QAction *action : actions) {
+        if (!action->isEnabled())
+            disabled << action->objectName();
+    }
+    disabled.erase(std::remove_if(disabled.begin(), disabled.end(),
+                                  [](const QString &name) {
+                                      return name.isEmpty() || name.startsWith(QLatin1String("qt_"));
+                                  }),
+                   disabled.end());
+    disabled.sort();
+    return disabled;
+}
+
+QStringList names(const char *list)
+{
+    return QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Reads the form from a stand-in whose input 1 has `inputType` and input 2 `role`.
+bool readForm(ConnectedWindow &bench, int inputType, int role)
+{
+    bench.device().setRegister(0x0010, quint16(inputType));
+    bench.device().setRegister(0x0020, quint16(role));
+    bench.device().setRegister(0x0062, 0);
+    bench.device().setRegister(0x0063, 1000);
+    bench.device().setRegister(0x0060, 375);
+    bench.click(QStringLiteral("btn_read_vrk"));
+    return bench.statusText() == QStringLiteral("Загрузка зевершена");
+}
+
+// A connected window whose form was read with that input 1 and input 2, and whose mode switch of
+// that name has been clicked on; false when the mode did not come on.
+bool switchedOn(ConnectedWindow &bench, const char *modeSwitch, int inputType, int role)
+{
+    if (!bench.start() || !readForm(bench, inputType, role))
+        return false;
+    bench.click(QString::fromLatin1(modeSwitch));
+    return bench.widget<QCheckBox>(QString::fromLatin1(modeSwitch))->isChecked();
+}
+
+bool switchedOff(ConnectedWindow &bench, const char *modeSwitch)
+{
+    bench.click(QString::fromLatin1(modeSwitch));
+    return !bench.widget<QCheckBox>(QString::fromLatin1(modeSwitch))->isChecked();
+}
+
+// The tables, written from the form's behaviour: the objects disabled by themselves.
+namespace disabledIn {
+
+const char linkOpenVhod1Off[] =
+        "btn_conn chek_mosh_rs_485 chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud "
+        "cmb_com cmb_parity gr_box_485 gr_box_set_vrk_kommut gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min "
+        "gr_box_vhod2_max gr_box_vhod2_min group_vhod_2 rd_vhod2_1";
+const char linkOpenVhod1Analogue[] =
+        "btn_conn chek_mosh_rs_485 chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud "
+        "cmb_com cmb_parity gr_box_485 gr_box_set_vrk_kommut gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min "
+        "gr_box_vhod2_max gr_box_vhod2_min rd_vhod2_1";
+const char linkOpenVhod1Rs485[] =
+        "btn_conn chek_mosh_rs_485 chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud "
+        "cmb_com cmb_parity gr_box_set_vrk_kommut gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min "
+        "gr_box_vhod2_max gr_box_vhod2_min group_vhod_2 rd_vhod2_1";
+const char linkClosedNothingRead[] =
+        "btn_disconn btn_read_vrk btn_save_settings btn_write_vrk chek_mosh_rs_485 "
+        "chek_real_time_vrk chk_invers chk_invers_vhod2 export_config gr_box_485 "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_nar gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_set_vrk_spad gr_box_vhod1_max "
+        "gr_box_vhod1_min gr_box_vhod2_max gr_box_vhod2_min group_set_out group_set_rele "
+        "group_set_rs_485 group_set_vrk group_set_vrk_lin group_vhod_1 group_vhod_2 "
+        "import_config rd_vhod2_1 spin_address_device spin_tm";
+const char linkClosedReadAnalogue[] =
+        "btn_disconn btn_read_vrk btn_save_settings btn_write_vrk chek_mosh_rs_485 "
+        "chek_real_time_vrk chk_invers chk_invers_vhod2 export_config gr_box_485 "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_nar gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_set_vrk_spad gr_box_vhod1_max "
+        "gr_box_vhod1_min gr_box_vhod2_max gr_box_vhod2_min group_set_out group_set_rele "
+        "group_set_rs_485 group_set_vrk group_vhod_1 group_vhod_2 import_config "
+        "spin_address_device spin_tm";
+const char linkClosedReadRs485[] =
+        "btn_disconn btn_read_vrk btn_save_settings btn_write_vrk chek_mosh_rs_485 "
+        "chek_real_time_vrk chk_invers chk_invers_vhod2 export_config gr_box_485 "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_nar gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_set_vrk_spad gr_box_vhod1_max "
+        "gr_box_vhod1_min gr_box_vhod2_max gr_box_vhod2_min group_set_out group_set_rele "
+        "group_set_rs_485 group_set_vrk group_vhod_1 group_vhod_2 import_config rd_vhod2_1 "
+        "spin_address_device spin_tm";
+const char liveDisplayOn[] =
+        "btn_conn btn_default_set chk_invers chk_invers_vhod2 cmb_baud cmb_com cmb_parity "
+        "gr_box_485 gr_box_parametr_out_max gr_box_parametr_out_min gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod1_max "
+        "gr_box_vhod1_min gr_box_vhod2_max gr_box_vhod2_min group_set_com_ports "
+        "group_set_read_write group_set_rele group_set_rs_485 group_set_vrk import_config "
+        "rd_vhod2_1 rd_vhod2_2 rd_vhod2_3 rd_vhod_0 rd_vhod_1 rd_vhod_2 rd_vhod_3 rd_vhod_4 "
+        "rd_vhod_5";
+const char liveDisplayOff[] =
+        "btn_conn cmb_baud cmb_com cmb_parity gr_box_485 gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon";
+const char liveDisplayOffRs485[] =
+        "btn_conn cmb_baud cmb_com cmb_parity gr_box_set_vrk_kommut gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon";
+const char rs485ModeOn[] =
+        "btn_conn btn_default_set chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud "
+        "cmb_com cmb_parity gr_box_parametr_out_max gr_box_parametr_out_min "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max "
+        "gr_box_vhod2_min group_set_com_ports group_set_read_write group_set_rele "
+        "group_set_rs_485 group_set_vrk group_vhod_2 import_config rd_vhod2_1 rd_vhod_0 "
+        "rd_vhod_1 rd_vhod_2 rd_vhod_3 rd_vhod_4 rd_vhod_5";
+const char rs485ModeOffLiveLocked[] =
+        "btn_conn chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud cmb_com cmb_parity "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max "
+        "gr_box_vhod2_min group_vhod_2 rd_vhod2_1";
+const char rs485ModeOffLiveFree[] =
+        "btn_conn chk_invers chk_invers_vhod2 cmb_baud cmb_com cmb_parity "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max "
+        "gr_box_vhod2_min group_vhod_2 rd_vhod2_1";
+
+
+const char rs485ModeOffNotReconnected[] =
+        "btn_conn chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud cmb_com cmb_parity "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max "
+        "gr_box_vhod2_min group_vhod_2 rd_vhod2_1";
+
+} // namespace disabledIn
+
+} // namespace
+
+class TestFormStates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void linkOpen_data();
+    void linkOpen();
+    void linkClosed_data();
+    void linkClosed();
+    void liveDisplayOn_data();
+    void liveDisplayOn();
+    void liveDisplayOff_data();
+    void liveDisplayOff();
+    void rs485ModeOn();
+    void rs485ModeOff_data();
+    void rs485ModeOff();
+};
+
+void TestFormStates::initTestCase()
+{
+    MainWindowProbe::silenceUnmatchedSlotWarning();
+}
+
+void TestFormStates::linkOpen_data()
+{
+    QTest::addColumn<int>("inputType");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("input 1 off") << 0 << names(disabledIn::linkOpenVhod1Off);
+    QTest::newRow("input 1 analogue") << 1 << names(disabledIn::linkOpenVhod1Analogue);
+    QTest::newRow("input 1 over RS-485") << 5 << names(disabledIn::linkOpenVhod1Rs485);
+}
+
+// The link opened on a form whose input-1 radio the operator could not have set while the link
+// was closed: the input-type part of the link-open switch is what differs between the rows.
+void TestFormStates::linkOpen()
+{
+    QFETCH(int, inputType);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    bench.disconnectLink();
+    MainWindowProbe(bench.window()).grp_vhod1()->button(inputType)->setChecked(true);
+    QVERIFY(bench.connectLink());
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::linkClosed_data()
+{
+    QTest::addColumn<int>("inputType");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("nothing read") << -1 << names(disabledIn::linkClosedNothingRead);
+    QTest::newRow("read with input 1 analogue") << 1 << names(disabledIn::linkClosedReadAnalogue);
+    QTest::newRow("read with input 1 over RS-485") << 5 << names(disabledIn::linkClosedReadRs485);
+}
+
+void TestFormStates::linkClosed()
+{
+    QFETCH(int, inputType);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    if (inputType >= 0)
+        QVERIFY(readForm(bench, inputType, 1));
+    bench.disconnectLink();
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::liveDisplayOn_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("input 2 off") << 0 << names(disabledIn::liveDisplayOn);
+    QTest::newRow("input 2 in use") << 1 << names(disabledIn::liveDisplayOn);
+}
+
+void TestFormStates::liveDisplayOn()
+{
+    QFETCH(int, role);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(switchedOn(bench, "chek_real_time_vrk", 1, role));
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::liveDisplayOff_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("rs485Flags");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("input 2 off") << 0 << false << names(disabledIn::liveDisplayOff);
+    QTest::newRow("input 2 in use") << 1 << false << names(disabledIn::liveDisplayOff);
+    QTest::newRow("input 1 flagged as RS-485 control")
+            << 1 << true << names(disabledIn::liveDisplayOffRs485);
+}
+
+// The switch-off leaves the live window as it is; what it enables again does not follow the
+// input types, except the RS-485 box when the flags say input 1 is under RS-485 control (the
+// last row sets them while the display is on).
+void TestFormStates::liveDisplayOff()
+{
+    QFETCH(int, role);
+    QFETCH(bool, rs485Flags);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(switchedOn(bench, "chek_real_time_vrk", 1, role));
+    if (rs485Flags) {
+        MainWindowProbe probe(bench.window());
+        probe.skip_vhod1() = 1;
+        probe.skip_rs_485() = 0;
+    }
+    QVERIFY(switchedOff(bench, "chek_real_time_vrk"));
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::rs485ModeOn()
+{
+    ConnectedWindow bench;
+    QVERIFY(switchedOn(bench, "chek_mosh_rs_485", 5, 0));
+    QCOMPARE(disabledObjects(bench.window()), names(disabledIn::rs485ModeOn));
+}
+
+void TestFormStates::rs485ModeOff_data()
+{
+    QTest::addColumn<bool>("liveLocked");
+    QTest::addColumn<bool>("reconnects");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("live display locked")
+            << true << true << names(disabledIn::rs485ModeOffLiveLocked);
+    QTest::newRow("live display free") << false << true << names(disabledIn::rs485ModeOffLiveFree);
+    QTest::newRow("reconnection fails")
+            << true << false << names(disabledIn::rs485ModeOffNotReconnected);
+}
+
+// The switch-off ends with a reconnection: the mode's switch-off and then the link-open switch.
+// Whether it frees the live switch follows real_time_locked, which the read-all of the
+// switch-on sets for an input 1 under RS-485 control; the second row clears it. In the last row
+// the port list names a port that is not there, so the form shows the switch-off alone.
+void TestFormStates::rs485ModeOff()
+{
+    QFETCH(bool, liveLocked);
+    QFETCH(bool, reconnects);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(switchedOn(bench, "chek_mosh_rs_485", 5, 0));
+    MainWindowProbe probe(bench.window());
+    QCOMPARE(probe.real_time_locked(), 1);
+    if (!liveLocked)
+        probe.real_time_locked() = 0;
+    if (!reconnects) {
+        auto *ports = bench.widget<QComboBox>(QStringLiteral("cmb_com"));
+        ports->addItem(QStringLiteral("/nonexistent/tty"));
+        ports->setCurrentIndex(ports->count() - 1);
+    }
+    QVERIFY(switchedOff(bench, "chek_mosh_rs_485"));
+    QCOMPARE(probe.serial()->isOpen(), reconnects);
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+QTEST_MAIN(TestFormStates)
+#include "tst_formstates.moc"
