@@ -51,6 +51,13 @@ bool isExceptionReply(const QByteArray &request, const QByteArray &reply)
     return crc16Modbus(reply.left(3)) == crc;
 }
 
+std::optional<quint16> checkedRegisterValue(const QByteArray &request, const QByteArray &reply)
+{
+    if (request.size() < 2 || quint8(request.at(1)) != 0x03 || !isValidReadReply(request, reply))
+        return std::nullopt;
+    return quint16((quint8(reply.at(3)) << 8) | quint8(reply.at(4)));
+}
+
 namespace {
 
 int hexField(const QString &replyText, int position)
@@ -90,6 +97,8 @@ Result ReplyCollector::result() const
     result.fullLength = hasCompleteLength();
     result.checked = result.fullLength && isValidReply(m_request, m_bytes);
     result.answered = result.checked || isExceptionReply(m_request, m_bytes);
+    if (result.checked)
+        result.value = checkedRegisterValue(m_request, m_bytes);
     if (m_bytes.isEmpty())
         result.outcome = Outcome::Nothing;
     else

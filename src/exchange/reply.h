@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
+
+#include <optional>
 
 namespace Exchange {
 
@@ -41,6 +44,9 @@ struct Result
     // The device answered the request in full: a checked reply, or an exception frame
     // (isExceptionReply). Either way no late reply to it can follow.
     bool answered = false;
+    // The register value of a function-03 reply that is complete and passed its checks; absent
+    // for anything else (a partial reply, a failed check, an exception, a write echo).
+    std::optional<quint16> value;
     bool sent = false;        // the request went out in this call (write() took all its bytes)
     qint64 bytesWritten = -1; // what write() returned for the request (-1: not sent by this call)
     qint64 waitsEndMs = -1;   // clockMs() at which the waits for this request end; -1: no bound
@@ -62,8 +68,12 @@ bool isValidReply(const QByteArray &request, const QByteArray &reply);
 // bit 7 set, the exception code, right CRC. It is never a reply that the operations use.
 bool isExceptionReply(const QByteArray &request, const QByteArray &reply);
 
-// Register value of a function-03 Reply text: "0x" + characters 7-10 read in base 16, 0 to
-// 65535 (FFFF gives 65535); 0 when they do not parse.
+// The register value of a reply to a function-03 request that passes isValidReadReply; absent
+// otherwise (also for a right read reply to a request of another function).
+std::optional<quint16> checkedRegisterValue(const QByteArray &request, const QByteArray &reply);
+
+// Register value of a function-03 Reply text, whatever it holds (also a partial one): "0x" +
+// characters 7-10 read in base 16, 0 to 65535 (FFFF gives 65535); 0 when they do not parse.
 int registerValue(const QString &replyText);
 
 // Echo value of a function-06 Reply text: characters 9-12 read in base 16; 0 when they do not parse.

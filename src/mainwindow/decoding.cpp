@@ -15,17 +15,18 @@
 #include <QDebug>
 #include <QDoubleSpinBox>
 
+// `response` may hold anything, a partial reply too: its value is read from the text as it
+// stands, 0 where the digits are missing.
 void MainWindow::btn_reads_form_components(int ids)
 {
-    decodeReply(ids, response);
+    decodeReply(ids, response, Exchange::registerValue(response));
 }
 
-void MainWindow::decodeReply(int ids, const QString &reply)
+void MainWindow::decodeReply(int ids, const QString &reply, int value)
 {
     const QString digits = reply.mid(6, 4);
     qDebug() << "response_vrk=" << reply << digits;
 
-    const int value = Exchange::registerValue(reply);
     const double d = value;
 
     // The input configuration decides, before anything is logged, which registers are in use.

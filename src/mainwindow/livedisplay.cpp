@@ -139,13 +139,13 @@ void MainWindow::updateTime()
             livePollPause.begin();
             return;
         }
-        if (result.isComplete()) {
+        if (result.value) {
             if (skip_vhod1 == 1) {
                 livePollPause.clear();
                 clearNoReply(*ui->statusBar);
                 return;
             }
-            showLiveValue(it.key(), result.reply);
+            showLiveValue(registerIndexOf(it.value()), *result.value, result.reply);
         } else if (!result.reply.isEmpty()) {
             // Part of a reply, or one that failed its checks: its bytes are shown, never its value.
             qCDebug(lcLive) << Exchange::timeoutAtAddress << result.reply;
@@ -164,25 +164,24 @@ void MainWindow::showPartialReply(const QString &reply)
     ui->statusBar->showMessage(QString::fromUtf8(Exchange::timeoutAtAddress) + reply);
 }
 
-void MainWindow::showLiveValue(int index, const QString &reply)
+void MainWindow::showLiveValue(int index, int v, const QString &reply)
 {
-    const int v = Exchange::registerValue(reply);
     switch (index) {
-    case 0: {
+    case reg_vhod1_acp: {
         const int n = wholeNumber(10 * oneDecimal(adcScaled(v, range_vhod1)));
         real_times->set_vhod1(n);
         real_times->set_acp_vhod1(v);
         qCDebug(lcLive) << "vivod_min ====" << n;
         return;
     }
-    case 1:
+    case reg_vhod2_acp:
         if (skip_vhod2 != 1) {
             real_times->set_vhod2(wholeNumber(10 * oneDecimal(adcScaled(v, vhod2FullScale))));
             real_times->set_acp_vhod2(v);
         }
         qCDebug(lcLive) << "response ====" << reply;
         return;
-    case 2: {
+    case reg_parametr_out: {
         const double percent = outputPowerPercent(v);
         const int n = wholeNumber(10 * oneDecimal(percent));
         real_times->set_mosch(n);
@@ -197,7 +196,7 @@ void MainWindow::showLiveValue(int index, const QString &reply)
     }
 
     qCDebug(lcLive) << "LED" << v;
-    if (const LampInfo *lamp = lampOfRegister(registerIndexOf(lst_addr_real_time.value(index))))
+    if (const LampInfo *lamp = lampOfRegister(index))
         showLamp(*this, *lamp, lamp->isLit(v));
 }
 

@@ -113,7 +113,8 @@ private:
     int importedOutputMaximum() const;                 // 0063 in force, in tenths
 
     // decoding.cpp
-    void decodeReply(int index, const QString &reply); // read-all: one function-03 reply
+    // read-all: one function-03 reply, its Reply text and the register value taken from it
+    void decodeReply(int index, const QString &reply, int value);
     // false when it has shown the value itself or the value's input is not in use
     bool decodeDeviceState(int index, int value);
     void decodeVhod1Type(int value);             // 0010 read: live lock, unit, range
@@ -134,7 +135,9 @@ private:
     void endLiveDisplay(); // the live switch-off; the window stays as it is
     void deleteLiveWindows();
     void showPartialReply(const QString &reply);         // a reply that came only in part
-    void showLiveValue(int index, const QString &reply); // one complete reply of the live poll
+    // One checked reply of the live poll: register `index` (RegisterIndex) has `value`; `reply`
+    // is its Reply text, for the trace.
+    void showLiveValue(int index, int value, const QString &reply);
 
     // mainwindow.cpp
     void connectTimersAndWorker(); // the constructor's connections, in their order

@@ -67,7 +67,9 @@ bool MainWindow::readRegister(int index)
             ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + text);
         });
 
-    if (t.result.outcome == Exchange::Outcome::Nothing) {
+    // A partial reply is collected again until the waits end, so a register without a value is
+    // one that got nothing more.
+    if (!t.result.value) {
         if (!t.firstPartial.isEmpty() && registerInReadLog(index, skip_vhod1, skip_vhod2, skip_rs_485)) {
             // A request that a busy line held back never went out: it gets no request line.
             if (t.sent)
@@ -81,7 +83,7 @@ bool MainWindow::readRegister(int index)
     }
 
     ui->statusBar->showMessage(QString::fromUtf8(texts::responsePrefix) + t.result.reply);
-    decodeReply(index, t.result.reply);
+    decodeReply(index, t.result.reply, *t.result.value);
     return true;
 }
 
@@ -106,8 +108,7 @@ void MainWindow::read()
         const QString request = Exchange::readRequestText(ui->spin_address_device->text(),
                                                           lst_addr_all.value(reg_vhod1_min));
         const QByteArray reply = QByteArray::fromHex(response_complete.toLatin1());
-        if (Exchange::isValidReadReply(Exchange::requestBytes(request), reply)) {
-            decodeReply(reg_vhod1_min, response_complete);
-        }
+        if (const auto value = Exchange::checkedRegisterValue(Exchange::requestBytes(request), reply))
+            decodeReply(reg_vhod1_min, response_complete, *value);
     }
 }

@@ -64,8 +64,8 @@ void MainWindow::problem_vhod_2_param_1()
 
     clearTwice(*serial);
     const Exchange::Result maximum = step(reg_parametr_out_max, std::nullopt);
-    if (maximum.isComplete())
-        vhod2_used = Exchange::registerValue(maximum.reply);
+    if (maximum.value)
+        vhod2_used = *maximum.value;
 
     clearTwice(*serial);
     step(reg_vhod2_type, 1);

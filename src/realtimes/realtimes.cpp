@@ -94,19 +94,12 @@ void RealTimes::closeEvent(QCloseEvent *event)
 
 void RealTimes::create_gauges(double fullScale)
 {
-    const bool volts = fullScale == 5.0 || fullScale == 10.0;
-    float needleScale = 0;
-    if (fullScale == 5.0)
-        needleScale = 50;
-    else if (fullScale == 10.0)
-        needleScale = 100;
-    else if (fullScale == 20.0)
-        needleScale = 200;
-
+    // A full scale that no input type has gets milliamperes and the needle's own range.
+    const AnalogueType *type = analogueTypeOfFullScale(fullScale);
     needle_vhod1 = buildDial(ui->horizontalLayout,
                              {float(fullScale),
-                              QString::fromUtf8(volts ? units::volt : units::milliampere),
-                              QStringLiteral("0.0"), needleScale},
+                              QString::fromUtf8(type ? type->unit : units::milliampere),
+                              QStringLiteral("0.0"), type ? float(10 * type->fullScale) : 0},
                              &gauge_vhod1);
     needle_vhod2 = buildDial(ui->horizontalLayout_2,
                              {5, QString::fromUtf8(units::volt), QStringLiteral("0"), 50}, &gauge_vhod2);

@@ -185,8 +185,8 @@ void read_vrk::readLamps(const PassSettings &pass)
             return;
         }
         const Exchange::Result result = exchangeOnce(pass.addressText, it.value(), std::nullopt);
-        if (result.isComplete()) {
-            report(it.key(), quint16(Exchange::registerValue(result.reply)));
+        if (result.value) {
+            report(it.key(), *result.value);
             powerRead = powerRead || it.key() == 0;
         }
         if (result.outcome == Exchange::Outcome::Nothing) {

@@ -33,6 +33,12 @@ QByteArray readReply(quint8 address, quint16 value)
     return reply;
 }
 
+QByteArray withByte(QByteArray bytes, int at, int value)
+{
+    bytes[at] = char(value);
+    return bytes;
+}
+
 // The exchange's port on a scripted line: always open, and every request it sends is recorded
 // with the time on the line's clock when it went out.
 class ScriptedPort : public Line
@@ -99,6 +105,8 @@ private slots:
     void echoValue();
     void checks_data();
     void checks();
+    void checkedValue_data();
+    void checkedValue();
     void pacing_data();
     void pacing();
     void linkTexts();
@@ -300,6 +308,56 @@ void TestExchange::checks()
     QFETCH(QByteArray, reply);
     QFETCH(bool, valid);
     QCOMPARE(isValidReply(request, reply), valid);
+}
+
+void TestExchange::checkedValue_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<int>("value");
+    const QByteArray read = requestBytes(readRequestText("1", "0010"));
+    const QByteArray write = requestBytes(writeRequestText("1", "0010", 1));
+    const QByteArray right = readReply(1, 3);
+
+    QTest::newRow("complete, 3") << read << readReply(1, 3) << true << 3;
+    QTest::newRow("complete, 0") << read << readReply(1, 0) << true << 0;
+    QTest::newRow("complete, FFFF unsigned") << read << readReply(1, 0xFFFF) << true << 65535;
+    QTest::newRow("complete, 0102") << read << readReply(1, 0x0102) << true << 0x0102;
+    QTest::newRow("partial") << read << readReply(1, 3).left(6) << false << 0;
+    QTest::newRow("partial, value bytes in") << read << readReply(1, 0x1234).left(5) << false << 0;
+    QTest::newRow("bad CRC") << read << withByte(right, 5, right.at(5) ^ 0x01) << false << 0;
+    QTest::newRow("exception") << read << exceptionReply(1, 0x03, 2) << false << 0;
+    QTest::newRow("other address") << read << readReply(2, 3) << false << 0;
+    QTest::newRow("byte count 4") << read << withByte(right, 2, 0x04) << false << 0;
+    QTest::newRow("one byte more") << read << readReply(1, 3) + char(0) << false << 0;
+    QTest::newRow("write echo") << write << write << false << 0;
+    QTest::newRow("read reply to a write") << write << readReply(1, 3) << false << 0;
+    QTest::newRow("nothing") << read << QByteArray() << false << 0;
+}
+
+// The value that the exchange's result carries: only a complete reply that passed its checks
+// has one, and it is the one its Reply text gives.
+void TestExchange::checkedValue()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, present);
+    QFETCH(int, value);
+
+    const int completeLength = quint8(request.at(1)) == 0x06 ? WriteReplyLength : ReadReplyLength;
+    ReplyCollector collector(request, completeLength);
+    collector.append(reply);
+    const Result result = collector.result();
+    QCOMPARE(result.value.has_value(), present);
+    QCOMPARE(checkedRegisterValue(request, reply).has_value(), present);
+    if (present) {
+        QCOMPARE(int(*result.value), value);
+        QCOMPARE(int(*checkedRegisterValue(request, reply)), value);
+        QCOMPARE(int(*result.value), Exchange::registerValue(result.reply));
+    }
+    // The Reply text stays what came, value or none.
+    QCOMPARE(result.reply, replyText(reply));
 }
 
 void TestExchange::pacing_data()

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -39,5 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (valid && quint8(request.at(1)) == 0x03 &&
         value != ((quint8(reply.at(3)) << 8) | quint8(reply.at(4))))
         std::abort();
+    const std::optional<quint16> checked = Exchange::checkedRegisterValue(request, reply);
+    if (checked.has_value() != (valid && function == 0x03) || (checked && int(*checked) != value)) {
+        std::fprintf(stderr, "checked value wrong for request %s reply %s\n",
+                     request.toHex().constData(), reply.toHex().constData());
+        std::abort();
+    }
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
 #include "realtimes/realtimes.h"
+#include "exchange/inputtype.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -106,6 +107,8 @@ private slots:
     void itemsBackToFront();
     void faces_data();
     void faces();
+    void inputTypeFaces_data();
+    void inputTypeFaces();
     void needleSetters_data();
     void needleSetters();
     void fieldSetters_data();
@@ -365,6 +368,40 @@ void TestRealTimes::faces()
     QCOMPARE(face.ticks, ticks);
     QCOMPARE(face.texts, texts);
 
+    auto *needle = firstItem<GaugeNeedleItem>(gauge);
+    QCOMPARE(needle->scaleMin(), 0.f);
+    QCOMPARE(needle->scaleMax(), needleMax);
+}
+
+// The input-1 dial of each analogue input type, built with the full scale that the type gives
+// the live display.
+void TestRealTimes::inputTypeFaces_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<float>("scaleMax"); // the dial's numbers run from 0 to this
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<float>("needleMax");
+    QTest::newRow("0-5 V") << int(vhod1Volt5) << 5.f << "В" << 50.f;
+    QTest::newRow("0-10 V") << int(vhod1Volt10) << 10.f << "В" << 100.f;
+    QTest::newRow("4-20 mA") << int(vhod1Current4to20) << 20.f << "мА" << 200.f;
+    QTest::newRow("0-20 mA") << int(vhod1Current0to20) << 20.f << "мА" << 200.f;
+}
+
+void TestRealTimes::inputTypeFaces()
+{
+    QFETCH(int, type);
+    QFETCH(float, scaleMax);
+    QFETCH(QString, unit);
+    QFETCH(float, needleMax);
+
+    QVERIFY(analogueType(type));
+    RealTimes window;
+    window.create_gauges(analogueType(type)->fullScale);
+    GaugeWidget *gauge = gaugesOf(window, 0).value(0);
+    QVERIFY(gauge);
+
+    QCOMPARE(firstItem<GaugeValuesItem>(gauge)->scaleMax(), scaleMax);
+    QCOMPARE(firstItem<GaugeLabelItem>(gauge)->text(), unit);
     auto *needle = firstItem<GaugeNeedleItem>(gauge);
     QCOMPARE(needle->scaleMin(), 0.f);
     QCOMPARE(needle->scaleMax(), needleMax);

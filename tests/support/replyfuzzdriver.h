@@ -204,7 +204,12 @@ inline QString run(const Case &c, Exchange::Result *out = nullptr)
     // Never waits past one first wait and one follow-up after the last piece.
     if (line.nowMs() > time + c.firstWaitMs + FollowUpWaitMs)
         return QStringLiteral("waited past the end of the stream");
-    (void)registerValue(r.reply);
+    // The value comes only with a checked function-03 reply, and it is the one its text gives.
+    if (r.value.has_value() != (r.isComplete() && !write))
+        return QStringLiteral("a register value without a checked read reply, or none with one: ")
+               + r.reply;
+    if (r.value && int(*r.value) != registerValue(r.reply))
+        return QStringLiteral("the register value is not the reply's: ") + r.reply;
     (void)echoValue(r.reply);
     return QString();
 }
