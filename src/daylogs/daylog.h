@@ -1,5 +1,5 @@
-#ifndef DAYLOG_H
-#define DAYLOG_H
+#ifndef DAYLOGS_DAYLOG_H
+#define DAYLOGS_DAYLOG_H
 
 #include <QDateTime>
 #include <QString>
@@ -39,4 +39,4 @@ void writeLog(QFile *file, const QString &text);
 // "<<<<  Timeout по адресу " and the bytes that came, in upper case, then an empty line.
 QString dayLogTimeoutLine(const QString &reply);
 
-#endif // DAYLOG_H
+#endif // DAYLOGS_DAYLOG_H

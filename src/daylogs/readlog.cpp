@@ -1,6 +1,6 @@
 #include "daylogs/readlog.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 
 const char readLogSuffix[] = "-READ.txt";
 
@@ -23,15 +23,16 @@ QString readReplyLineValue(const QString &reply, int value)
 
 bool registerInReadLog(int index, bool skipVhod1, bool skipVhod2, bool skipRs485)
 {
-    if (index == reg_vhod1_type)
+    if (index == Device::reg_vhod1_type)
         return true;
-    if (index < 1 || index >= readAllCount)
+    if (index < 1 || index >= Device::readAllCount)
         return false;
-    const bool fromControlMode = index >= reg_set_vrk;
+    const bool fromControlMode = index >= Device::reg_set_vrk;
     if (skipVhod1)
         return fromControlMode;
     if (skipVhod2)
-        return (index <= reg_vhod2_type || fromControlMode) && !(index == reg_rs_485 && skipRs485);
+        return (index <= Device::reg_vhod2_type || fromControlMode)
+               && !(index == Device::reg_rs_485 && skipRs485);
     // Both inputs in use (which always leaves the setpoint unused): every register.
     return skipRs485;
 }

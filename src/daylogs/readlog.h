@@ -1,5 +1,5 @@
-#ifndef READLOG_H
-#define READLOG_H
+#ifndef DAYLOGS_READLOG_H
+#define DAYLOGS_READLOG_H
 
 #include <QString>
 
@@ -27,4 +27,4 @@ QString readReplyLineValue(const QString &reply, int value);
 // no role are left out, and so is the setpoint while it is not in use.
 bool registerInReadLog(int index, bool skipVhod1, bool skipVhod2, bool skipRs485);
 
-#endif // READLOG_H
+#endif // DAYLOGS_READLOG_H

@@ -1,5 +1,5 @@
-#ifndef WRITELOG_H
-#define WRITELOG_H
+#ifndef DAYLOGS_WRITELOG_H
+#define DAYLOGS_WRITELOG_H
 
 #include <QString>
 
@@ -27,4 +27,4 @@ QString writeRequestLineHead(const QString &request, const QString &address);
 QString writeRequestLineValue(const QString &echo);
 QString writeReplyLine(const QString &echo);
 
-#endif // WRITELOG_H
+#endif // DAYLOGS_WRITELOG_H

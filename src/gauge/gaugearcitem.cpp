@@ -1,6 +1,6 @@
-#include "gaugearcitem.h"
+#include "gauge/gaugearcitem.h"
 
-#include "gaugemath.h"
+#include "gauge/gaugemath.h"
 
 #include <QPainter>
 #include <QPen>

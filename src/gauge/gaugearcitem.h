@@ -1,7 +1,7 @@
-#ifndef GAUGEARCITEM_H
-#define GAUGEARCITEM_H
+#ifndef GAUGE_GAUGEARCITEM_H
+#define GAUGE_GAUGEARCITEM_H
 
-#include "gaugescaleitem.h"
+#include "gauge/gaugescaleitem.h"
 
 #include <QColor>
 
@@ -23,4 +23,4 @@ private:
     QColor m_color = Qt::black;
 };
 
-#endif // GAUGEARCITEM_H
+#endif // GAUGE_GAUGEARCITEM_H

@@ -1,6 +1,6 @@
-#include "gaugeattitudemeter.h"
+#include "gauge/gaugeattitudemeter.h"
 
-#include "gaugemath.h"
+#include "gauge/gaugemath.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
-#ifndef GAUGEATTITUDEMETER_H
-#define GAUGEATTITUDEMETER_H
+#ifndef GAUGE_GAUGEATTITUDEMETER_H
+#define GAUGE_GAUGEATTITUDEMETER_H
 
-#include "gaugeitem.h"
+#include "gauge/gaugeitem.h"
 
 // An attitude indicator: sky and ground split by a horizon that tilts with the roll and moves with
 // the pitch, a pitch ladder that moves with them, a fixed roll scale and a fixed aircraft symbol.
@@ -54,4 +54,4 @@ private:
     float m_pitchOffset = 0;
 };
 
-#endif // GAUGEATTITUDEMETER_H
+#endif // GAUGE_GAUGEATTITUDEMETER_H

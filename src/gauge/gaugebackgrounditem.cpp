@@ -1,4 +1,4 @@
-#include "gaugebackgrounditem.h"
+#include "gauge/gaugebackgrounditem.h"
 
 #include <QLinearGradient>
 #include <QPainter>

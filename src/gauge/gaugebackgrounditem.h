@@ -1,7 +1,7 @@
-#ifndef GAUGEBACKGROUNDITEM_H
-#define GAUGEBACKGROUNDITEM_H
+#ifndef GAUGE_GAUGEBACKGROUNDITEM_H
+#define GAUGE_GAUGEBACKGROUNDITEM_H
 
-#include "gaugeitem.h"
+#include "gauge/gaugeitem.h"
 
 #include <QColor>
 #include <QList>
@@ -34,4 +34,4 @@ private:
     QList<Stop> m_stops;
 };
 
-#endif // GAUGEBACKGROUNDITEM_H
+#endif // GAUGE_GAUGEBACKGROUNDITEM_H

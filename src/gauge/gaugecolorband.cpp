@@ -1,4 +1,4 @@
-#include "gaugecolorband.h"
+#include "gauge/gaugecolorband.h"
 
 #include <QPainter>
 #include <QPainterPath>

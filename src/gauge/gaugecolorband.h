@@ -1,7 +1,7 @@
-#ifndef GAUGECOLORBAND_H
-#define GAUGECOLORBAND_H
+#ifndef GAUGE_GAUGECOLORBAND_H
+#define GAUGE_GAUGECOLORBAND_H
 
-#include "gaugescaleitem.h"
+#include "gauge/gaugescaleitem.h"
 
 #include <QColor>
 #include <QList>
@@ -34,4 +34,4 @@ private:
     float m_bandStart = 0;
 };
 
-#endif // GAUGECOLORBAND_H
+#endif // GAUGE_GAUGECOLORBAND_H

@@ -1,6 +1,6 @@
-#include "gaugedegreesitem.h"
+#include "gauge/gaugedegreesitem.h"
 
-#include "gaugemath.h"
+#include "gauge/gaugemath.h"
 
 #include <QPainter>
 #include <QPen>

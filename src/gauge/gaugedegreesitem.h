@@ -1,7 +1,7 @@
-#ifndef GAUGEDEGREESITEM_H
-#define GAUGEDEGREESITEM_H
+#ifndef GAUGE_GAUGEDEGREESITEM_H
+#define GAUGE_GAUGEDEGREESITEM_H
 
-#include "gaugescaleitem.h"
+#include "gauge/gaugescaleitem.h"
 
 #include <QColor>
 #include <QVector>
@@ -40,4 +40,4 @@ private:
     bool m_thinTicks = false;
 };
 
-#endif // GAUGEDEGREESITEM_H
+#endif // GAUGE_GAUGEDEGREESITEM_H

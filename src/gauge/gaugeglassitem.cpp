@@ -1,4 +1,4 @@
-#include "gaugeglassitem.h"
+#include "gauge/gaugeglassitem.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#ifndef GAUGEGLASSITEM_H
-#define GAUGEGLASSITEM_H
+#ifndef GAUGE_GAUGEGLASSITEM_H
+#define GAUGE_GAUGEGLASSITEM_H
 
-#include "gaugeitem.h"
+#include "gauge/gaugeitem.h"
 
 // A translucent highlight over the upper half of the dial, as if the gauge were under glass.
 class GaugeGlassItem : public GaugeItem
@@ -15,4 +15,4 @@ public:
     void draw(QPainter *painter) override;
 };
 
-#endif // GAUGEGLASSITEM_H
+#endif // GAUGE_GAUGEGLASSITEM_H

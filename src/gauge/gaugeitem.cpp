@@ -1,4 +1,4 @@
-#include "gaugeitem.h"
+#include "gauge/gaugeitem.h"
 
 #include <QtGlobal>
 #include <cmath>

@@ -1,5 +1,5 @@
-#ifndef GAUGEITEM_H
-#define GAUGEITEM_H
+#ifndef GAUGE_GAUGEITEM_H
+#define GAUGE_GAUGEITEM_H
 
 #include <QObject>
 #include <QPointF>
@@ -54,4 +54,4 @@ protected:
     float m_radiusPercent = 50;
 };
 
-#endif // GAUGEITEM_H
+#endif // GAUGE_GAUGEITEM_H

@@ -1,6 +1,6 @@
-#include "gaugelabelitem.h"
+#include "gauge/gaugelabelitem.h"
 
-#include "gaugemath.h"
+#include "gauge/gaugemath.h"
 
 #include <QFont>
 #include <QFontMetrics>

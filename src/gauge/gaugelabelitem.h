@@ -1,7 +1,7 @@
-#ifndef GAUGELABELITEM_H
-#define GAUGELABELITEM_H
+#ifndef GAUGE_GAUGELABELITEM_H
+#define GAUGE_GAUGELABELITEM_H
 
-#include "gaugeitem.h"
+#include "gauge/gaugeitem.h"
 
 #include <QColor>
 #include <QString>
@@ -30,4 +30,4 @@ private:
     QColor m_color = Qt::black;
 };
 
-#endif // GAUGELABELITEM_H
+#endif // GAUGE_GAUGELABELITEM_H

@@ -1,4 +1,4 @@
-#include "gaugemath.h"
+#include "gauge/gaugemath.h"
 
 #include <climits>
 #include <initializer_list>

@@ -1,5 +1,5 @@
-#ifndef GAUGEMATH_H
-#define GAUGEMATH_H
+#ifndef GAUGE_GAUGEMATH_H
+#define GAUGE_GAUGEMATH_H
 
 // Small numeric helpers shared by the gauge items.
 namespace GaugeMath {
@@ -25,4 +25,4 @@ int sixteenths(double degrees);
 
 } // namespace GaugeMath
 
-#endif // GAUGEMATH_H
+#endif // GAUGE_GAUGEMATH_H

@@ -1,6 +1,6 @@
-#include "gaugeneedleitem.h"
+#include "gauge/gaugeneedleitem.h"
 
-#include "gaugelabelitem.h"
+#include "gauge/gaugelabelitem.h"
 
 #include <QLinearGradient>
 #include <QPainter>

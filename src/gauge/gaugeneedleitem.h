@@ -1,8 +1,8 @@
-#ifndef GAUGENEEDLEITEM_H
-#define GAUGENEEDLEITEM_H
+#ifndef GAUGE_GAUGENEEDLEITEM_H
+#define GAUGE_GAUGENEEDLEITEM_H
 
-#include "gaugelabelitem.h"
-#include "gaugescaleitem.h"
+#include "gauge/gaugelabelitem.h"
+#include "gauge/gaugescaleitem.h"
 
 #include <QColor>
 #include <QPointer>
@@ -57,4 +57,4 @@ private:
     QString m_caption;
 };
 
-#endif // GAUGENEEDLEITEM_H
+#endif // GAUGE_GAUGENEEDLEITEM_H

@@ -1,4 +1,4 @@
-#include "gaugescaleitem.h"
+#include "gauge/gaugescaleitem.h"
 
 // The checks are written so that a NaN bound is refused as well.
 

@@ -1,7 +1,7 @@
-#ifndef GAUGESCALEITEM_H
-#define GAUGESCALEITEM_H
+#ifndef GAUGE_GAUGESCALEITEM_H
+#define GAUGE_GAUGESCALEITEM_H
 
-#include "gaugeitem.h"
+#include "gauge/gaugeitem.h"
 
 // An item that shows values: it maps the value range scaleMin()..scaleMax() linearly onto the gauge
 // angles angleMin()..angleMax(). The defaults make a 270 degree dial that opens at the bottom.
@@ -39,4 +39,4 @@ protected:
     float m_angleMax = 225;
 };
 
-#endif // GAUGESCALEITEM_H
+#endif // GAUGE_GAUGESCALEITEM_H

@@ -1,6 +1,6 @@
-#include "gaugevaluesitem.h"
+#include "gauge/gaugevaluesitem.h"
 
-#include "gaugemath.h"
+#include "gauge/gaugemath.h"
 
 #include <QDebug>
 #include <QFont>

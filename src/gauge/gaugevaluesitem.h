@@ -1,7 +1,7 @@
-#ifndef GAUGEVALUESITEM_H
-#define GAUGEVALUESITEM_H
+#ifndef GAUGE_GAUGEVALUESITEM_H
+#define GAUGE_GAUGEVALUESITEM_H
 
-#include "gaugescaleitem.h"
+#include "gauge/gaugescaleitem.h"
 
 #include <QColor>
 #include <QVector>
@@ -36,4 +36,4 @@ private:
     QColor m_color = Qt::black;
 };
 
-#endif // GAUGEVALUESITEM_H
+#endif // GAUGE_GAUGEVALUESITEM_H

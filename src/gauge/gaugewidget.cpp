@@ -1,14 +1,14 @@
-#include "gaugewidget.h"
+#include "gauge/gaugewidget.h"
 
-#include "gaugearcitem.h"
-#include "gaugeattitudemeter.h"
-#include "gaugebackgrounditem.h"
-#include "gaugecolorband.h"
-#include "gaugedegreesitem.h"
-#include "gaugeglassitem.h"
-#include "gaugelabelitem.h"
-#include "gaugeneedleitem.h"
-#include "gaugevaluesitem.h"
+#include "gauge/gaugearcitem.h"
+#include "gauge/gaugeattitudemeter.h"
+#include "gauge/gaugebackgrounditem.h"
+#include "gauge/gaugecolorband.h"
+#include "gauge/gaugedegreesitem.h"
+#include "gauge/gaugeglassitem.h"
+#include "gauge/gaugelabelitem.h"
+#include "gauge/gaugeneedleitem.h"
+#include "gauge/gaugevaluesitem.h"
 
 #include <QPainter>
 

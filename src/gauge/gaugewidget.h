@@ -1,5 +1,5 @@
-#ifndef GAUGEWIDGET_H
-#define GAUGEWIDGET_H
+#ifndef GAUGE_GAUGEWIDGET_H
+#define GAUGE_GAUGEWIDGET_H
 
 #include <QList>
 #include <QPointer>
@@ -64,4 +64,4 @@ private:
     QList<QPointer<GaugeItem>> m_items;
 };
 
-#endif // GAUGEWIDGET_H
+#endif // GAUGE_GAUGEWIDGET_H

@@ -1,5 +1,5 @@
-#ifndef APPDIR_H
-#define APPDIR_H
+#ifndef HOST_APPDIR_H
+#define HOST_APPDIR_H
 
 #include <QString>
 
@@ -12,4 +12,4 @@ void setAppDirPathOverride(const QString &path); // an empty path restores the e
 QString logsFolderPath();   // appDirPath() + "/LOGS/"
 QString configFolderPath(); // appDirPath() + "/CONFIG/"
 
-#endif // APPDIR_H
+#endif // HOST_APPDIR_H

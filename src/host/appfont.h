@@ -1,5 +1,5 @@
-#ifndef APPFONT_H
-#define APPFONT_H
+#ifndef HOST_APPFONT_H
+#define HOST_APPFONT_H
 
 #include <QFont>
 
@@ -8,4 +8,4 @@
 // application font, and a font that sets only a size takes its family from it.
 QFont applicationFont();
 
-#endif // APPFONT_H
+#endif // HOST_APPFONT_H

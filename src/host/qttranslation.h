@@ -1,5 +1,5 @@
-#ifndef QTTRANSLATION_H
-#define QTTRANSLATION_H
+#ifndef HOST_QTTRANSLATION_H
+#define HOST_QTTRANSLATION_H
 
 #include <QString>
 
@@ -19,4 +19,4 @@ QString installedQtTranslationFile();
 QString qtTranslationsPath();
 void setQtTranslationsPathOverride(const QString &path);
 
-#endif // QTTRANSLATION_H
+#endif // HOST_QTTRANSLATION_H

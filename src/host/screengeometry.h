@@ -1,5 +1,5 @@
-#ifndef SCREENGEOMETRY_H
-#define SCREENGEOMETRY_H
+#ifndef HOST_SCREENGEOMETRY_H
+#define HOST_SCREENGEOMETRY_H
 
 #include <QPoint>
 #include <QRect>
@@ -32,4 +32,4 @@ QSize fittedToAvailableArea(const ScreenGeometry &screen, const QSize &frame);
 // where the frame is larger, so that its top-left corner does (unchanged when the area is empty).
 QPoint insideAvailableArea(const ScreenGeometry &screen, const QRect &frame);
 
-#endif // SCREENGEOMETRY_H
+#endif // HOST_SCREENGEOMETRY_H

@@ -1,5 +1,5 @@
-#ifndef SERIALPORTSOURCE_H
-#define SERIALPORTSOURCE_H
+#ifndef HOST_SERIALPORTSOURCE_H
+#define HOST_SERIALPORTSOURCE_H
 
 #include <QList>
 #include <QString>
@@ -20,4 +20,4 @@ using SerialPortSource = std::function<QList<SerialPortEntry>()>;
 QList<SerialPortEntry> availableSerialPorts();
 void setSerialPortSource(SerialPortSource source); // an empty function restores the system's list
 
-#endif // SERIALPORTSOURCE_H
+#endif // HOST_SERIALPORTSOURCE_H

@@ -1,5 +1,5 @@
-#ifndef SETTINGSFILE_H
-#define SETTINGSFILE_H
+#ifndef HOST_SETTINGSFILE_H
+#define HOST_SETTINGSFILE_H
 
 #include <QString>
 
@@ -29,4 +29,4 @@ struct RestoredLink {
 
 RestoredLink restoredLinkSettings();
 
-#endif // SETTINGSFILE_H
+#endif // HOST_SETTINGSFILE_H

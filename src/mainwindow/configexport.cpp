@@ -1,13 +1,13 @@
 // Export of the form's device settings into a configuration file, with the values that
 // write-all would send, in decimal. Nothing is sent to the device.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "host/appdir.h"
 #include "daylogs/daylog.h"
-#include "exchange/configfile.h"
-#include "exchange/registermap.h"
+#include "device/configfile.h"
+#include "device/registermap.h"
 #include "mainwindow/form/registervalues.h"
 #include "mainwindow/texts.h"
 
@@ -85,15 +85,15 @@ void MainWindow::on_export_config_triggered()
 
     const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk,
                                 grp_set_vrk_lin, grp_rele, grp_bouderate};
-    ExportState state;
-    for (const WriteStep &step : writeOrder()) {
+    Device::ExportState state;
+    for (const Device::WriteStep &step : Device::writeOrder()) {
         if (const std::optional<int> value = formRegisterValue(step.index, *this, groups, range_vhod1))
             state.values.insert(step.index, *value);
     }
     state.skipRs485 = skip_rs_485 == 1;
     state.idUstrChanged = id_ustr_changed == 1;
     state.bouderateChanged = bouderate_changed == 1;
-    const QByteArray text = configFileText(exportConfigLines(lst_addr_all, state));
+    const QByteArray text = Device::configFileText(Device::exportConfigLines(lst_addr_all, state));
 
     delete file;
     file = nullptr;

@@ -1,12 +1,12 @@
 // Import of a configuration file into the form. Nothing is sent to the device; the operator
 // writes the form with write-all afterwards.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "host/appdir.h"
-#include "exchange/configfile.h"
-#include "exchange/registermap.h"
+#include "device/configfile.h"
+#include "device/registermap.h"
 #include "mainwindow/form/registervalues.h"
 
 #include <QDebug>
@@ -60,8 +60,8 @@ void MainWindow::on_import_config_triggered()
     }
 
     // Only this file counts: a key it lacks must not keep the value of an earlier file.
-    import_values = parseConfigFile(content);
-    if (!hasRegisterEntry(import_values)) {
+    import_values = Device::parseConfigFile(content);
+    if (!Device::hasRegisterEntry(import_values)) {
         QMessageBox::critical(this, QStringLiteral("Ошибка импорта"),
                               QStringLiteral("В файле не найдено ни одного параметра: ") + name);
         return;
@@ -70,17 +70,17 @@ void MainWindow::on_import_config_triggered()
     // In key order, so that 0010 sets up the form before the values that depend on it, and the
     // burst period (0050) is in place when the ramp (0051) is judged against it.
     for (auto it = import_values.cbegin(); it != import_values.cend(); ++it) {
-        const int index = registerIndexOf(it.key());
+        const int index = Device::registerIndexOf(it.key());
         double half = 0.0;
-        if (index == reg_set_vrk_razgon) {
+        if (index == Device::reg_set_vrk_razgon) {
             half = halfBurstPeriod(*ui->spin_set_vrk_periody);
             qDebug() << "set_value_max1" << it.value() << half;
         }
-        const ImportCheck check = checkImportValue(it.key(), it.value(), half);
-        if (check.verdict == ImportCheck::PassOver)
+        const Device::ImportCheck check = Device::checkImportValue(it.key(), it.value(), half);
+        if (check.verdict == Device::ImportCheck::PassOver)
             continue;
-        if (check.verdict == ImportCheck::Refused
-            || (index == reg_parametr_out_min && check.v > importedOutputMaximum())) {
+        if (check.verdict == Device::ImportCheck::Refused
+            || (index == Device::reg_parametr_out_min && check.v > importedOutputMaximum())) {
             QMessageBox::critical(this, QStringLiteral("Ошибка импорта"),
                                   QStringLiteral("Не верный параметр по адресу ") + it.key());
             return;
@@ -94,26 +94,26 @@ void MainWindow::on_import_config_triggered()
 // the form's when the file has none. The minimum is never set above it.
 int MainWindow::importedOutputMaximum() const
 {
-    const QString key = lst_addr_all.value(reg_parametr_out_max);
+    const QString key = lst_addr_all.value(Device::reg_parametr_out_max);
     if (import_values.contains(key))
         return import_values.value(key).toInt();
-    return encodeTenths(ui->spin_parametr_out_max->value());
+    return Device::encodeTenths(ui->spin_parametr_out_max->value());
 }
 
 // What the operator's own choice of an imported value would run besides setting its controls.
 void MainWindow::followImportedRegister(int index, int value)
 {
     switch (index) {
-    case reg_vhod1_type:
+    case Device::reg_vhod1_type:
         checked_vhod1_clicked(value);
         ui->gr_box_485->setEnabled(false);
         break;
-    case reg_id_ustr:
+    case Device::reg_id_ustr:
         // The address coupling compares the form's address with the link's even when the box
         // already held the imported value.
         on_spin_set_id_ustr_valueChanged(ui->spin_set_id_ustr->value());
         break;
-    case reg_bouderate:
+    case Device::reg_bouderate:
         checked_rs_485_settings(value); // the baud-rate radios' comparison with the link's
         break;
     default:

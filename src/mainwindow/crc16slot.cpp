@@ -1,6 +1,6 @@
 // The CRC slot: the Modbus CRC-16 of a frame, as the exchange computes it.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 
 #include "exchange/crc16.h"
 

@@ -2,11 +2,11 @@
 // says of the link and of the registers still to come, then its controls, set as import sets
 // them (registercontrols.cpp).
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 #include "exchange/reply.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/form/levelboxes.h"
@@ -30,9 +30,9 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
     const double d = value;
 
     // The input configuration decides, before anything is logged, which registers are in use.
-    noteInputType(ids, value, skip_vhod1, skip_vhod2, skip_rs_485);
-    if (ids == reg_vhod1_type)
-        ui->chek_real_time_vrk->setEnabled(!leavesVhod1Out(value));
+    Device::noteInputType(ids, value, skip_vhod1, skip_vhod2, skip_rs_485);
+    if (ids == Device::reg_vhod1_type)
+        ui->chek_real_time_vrk->setEnabled(!Device::leavesVhod1Out(value));
 
     if (registerInReadLog(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
         writeLog(file, log_send);
@@ -44,7 +44,7 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
              << "ids==" << ids;
 
     // Only the registers that read-all reads have a place on the form.
-    if (ids < 0 || ids >= readAllCount)
+    if (ids < 0 || ids >= Device::readAllCount)
         return;
     if (decodeDeviceState(ids, value))
         setRegisterControls(ids, value, ControlSource::Device);
@@ -56,10 +56,10 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
 // link runs at.
 void MainWindow::forgetNetworkEdit(int ids)
 {
-    if (ids == reg_id_ustr) {
+    if (ids == Device::reg_id_ustr) {
         networkEdits.address = false;
         compareAddressWithLink();
-    } else if (ids == reg_bouderate) {
+    } else if (ids == Device::reg_bouderate) {
         networkEdits.baudRate = false;
         compareBaudWithLink();
     }
@@ -71,52 +71,52 @@ void MainWindow::forgetNetworkEdit(int ids)
 bool MainWindow::decodeDeviceState(int ids, int value)
 {
     switch (ids) {
-    case reg_vhod1_type:
+    case Device::reg_vhod1_type:
         decodeVhod1Type(value);
         return true;
 
-    case reg_vhod1_acp:
-    case reg_vhod2_acp:
+    case Device::reg_vhod1_acp:
+    case Device::reg_vhod2_acp:
         if (skip_vhod1)
             return false;
         showInputReading(ids, value);
         return false;
 
-    case reg_vhod1_min:
-    case reg_vhod1_max:
-    case reg_vhod1_invers:
+    case Device::reg_vhod1_min:
+    case Device::reg_vhod1_max:
+    case Device::reg_vhod1_invers:
         return !skip_vhod1;
 
-    case reg_vhod2_type:
+    case Device::reg_vhod2_type:
         if (skip_vhod1)
             return false;
         ui->rd_vhod2_1->setEnabled(true);
-        vhod2_used = !isVhod2Off(value) ? 1 : 0;
-        if (isVhod2Off(value))
+        vhod2_used = !Device::isVhod2Off(value) ? 1 : 0;
+        if (Device::isVhod2Off(value))
             blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
-        else if (vhod2HasRole(value))
+        else if (Device::vhod2HasRole(value))
             blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
         return true;
 
-    case reg_vhod2_min:
+    case Device::reg_vhod2_min:
         return !skip_vhod1 && !ui->rd_vhod2_1->isChecked();
 
-    case reg_vhod2_max:
-    case reg_vhod2_invers:
+    case Device::reg_vhod2_max:
+    case Device::reg_vhod2_invers:
         return !skip_vhod1 && !skip_vhod2;
 
-    case reg_rs_485:
+    case Device::reg_rs_485:
         return !skip_rs_485;
 
-    case reg_parametr_out:
-        ui->lcd_tek_parametr_out->setText(outputPowerText(value));
+    case Device::reg_parametr_out:
+        ui->lcd_tek_parametr_out->setText(Device::outputPowerText(value));
         return false;
 
-    case reg_parametr_out_min:
+    case Device::reg_parametr_out_min:
         ui->gr_box_parametr_out_min->setEnabled(vhod2_used != 1);
         return vhod2_used != 1;
 
-    case reg_parametr_out_max:
+    case Device::reg_parametr_out_max:
         ui->gr_box_parametr_out_max->setEnabled(vhod2_used != 1);
         return vhod2_used != 1;
 
@@ -129,12 +129,12 @@ bool MainWindow::decodeDeviceState(int ids, int value)
 // switch, the unit and full scale of an analogue type, and the level boxes' coupling.
 void MainWindow::decodeVhod1Type(int value)
 {
-    if (isVhod1Off(value)) {
+    if (Device::isVhod1Off(value)) {
         real_time_locked = 1;
         mosh_rs_485_ready = 0;
         ui->gr_box_485->setEnabled(false);
         ui->chek_mosh_rs_485->setEnabled(false);
-    } else if (isRs485Setpoint(value)) {
+    } else if (Device::isRs485Setpoint(value)) {
         real_time_locked = 1;
         mosh_rs_485_ready = 1;
         ui->gr_box_485->setEnabled(true);
@@ -142,17 +142,17 @@ void MainWindow::decodeVhod1Type(int value)
     } else {
         real_time_locked = 0;
         ui->gr_box_485->setEnabled(false);
-        if (const AnalogueType *type = analogueType(value)) {
+        if (const Device::AnalogueType *type = Device::analogueType(value)) {
             range_vhod1 = type->fullScale;
             unit_vhod1 = QString::fromUtf8(type->unit);
         }
     }
     // The level boxes couple to their sliders exactly while their input is in use, as the
     // input-1 type rule keeps them; after a link reset they would otherwise stay mute.
-    if (leavesVhod1Out(value)) {
+    if (Device::leavesVhod1Out(value)) {
         blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, true);
         blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, true);
-    } else if (isAnalogue(value)) {
+    } else if (Device::isAnalogue(value)) {
         blockLevelBoxes(ui->spin_vhod1_min, ui->spin_vhod1_max, false);
     }
 }
@@ -162,16 +162,17 @@ void MainWindow::decodeVhod1Type(int value)
 void MainWindow::showInputReading(int index, int value)
 {
     const double d = value;
-    if (index == reg_vhod1_acp) {
+    if (index == Device::reg_vhod1_acp) {
         ui->line_tek_zn_acp_vhod1->setText(QString::number(d, 'g', 6));
         ui->lbl_lcd_vhod1->setText(unit_vhod1);
-        ui->lcd_tek->setText(QString::number(adcScaled(value, range_vhod1), 'f', 1));
+        ui->lcd_tek->setText(QString::number(Device::adcScaled(value, range_vhod1), 'f', 1));
         qDebug() << "LCD_TEK" << d;
     } else if (skip_vhod2) {
         ui->lcd_tek_vhod2->setText(QStringLiteral("0.0"));
         ui->line_tek_zn_acp_vhod2->setText(QStringLiteral("0"));
     } else {
         ui->line_tek_zn_acp_vhod2->setText(QString::number(d, 'g', 6));
-        ui->lcd_tek_vhod2->setText(QString::number(adcScaled(value, vhod2FullScale), 'f', 1));
+        const double volts = Device::adcScaled(value, Device::vhod2FullScale);
+        ui->lcd_tek_vhod2->setText(QString::number(volts, 'f', 1));
     }
 }

@@ -1,9 +1,9 @@
 // The rules that tie the settings form together: the radio-group handlers, the check-by-id
 // setters through which code puts a register value onto a group, and the defaults button.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-#include "exchange/inputtype.h"
+#include "device/inputtype.h"
 #include "mainwindow/form/levelboxes.h"
 
 #include <QAbstractButton>
@@ -30,7 +30,7 @@ const Vhod1Levels &vhod1Levels(int type)
         {17.6, 4.0, 6.0, 19.6},   // 3: 4-20 mA
         {17.6, 0.4, 6.0, 19.6},   // 4: 0-20 mA
     };
-    return levels[type - vhod1Volt5];
+    return levels[type - Device::vhod1Volt5];
 }
 
 // The spin boxes count in percent while their sliders and the device count in tenths of a
@@ -41,7 +41,7 @@ constexpr double kOutputLimitTop = 100.0;
 
 void MainWindow::checked_vhod1_clicked(int per)
 {
-    if (analogueType(per)) {
+    if (Device::analogueType(per)) {
         applyAnalogueVhod1(per);
         return;
     }
@@ -64,13 +64,13 @@ void MainWindow::checked_vhod1_clicked(int per)
 
     ui->chek_real_time_vrk->setEnabled(false);
 
-    if (isVhod1Off(per)) {
+    if (Device::isVhod1Off(per)) {
         vivod_min = 0;
         vivod_max = 0;
         ui->gr_box_485->setEnabled(false);
         ui->slider_rs_485->setRange(0, 0);
         ui->spin_rs_485->setRange(0, 0);
-    } else if (isRs485Setpoint(per)) {
+    } else if (Device::isRs485Setpoint(per)) {
         ui->gr_box_485->setEnabled(true);
         ui->slider_rs_485->setRange(int(10 * ui->spin_parametr_out_min->value()),
                                     int(10 * ui->spin_parametr_out_max->value()));
@@ -87,7 +87,7 @@ void MainWindow::checked_vhod1_clicked(int per)
 // input 2 in use.
 void MainWindow::applyAnalogueVhod1(int per)
 {
-    const AnalogueType *type = analogueType(per);
+    const Device::AnalogueType *type = Device::analogueType(per);
     const Vhod1Levels &levels = vhod1Levels(per);
 
     if (real_time_locked == 0)
@@ -139,17 +139,17 @@ void MainWindow::muteVhod2Levels()
 
 void MainWindow::checked_vhod2_clicked(int per)
 {
-    if (!isVhod2Off(per)) {
+    if (!Device::isVhod2Off(per)) {
         blockLevelBoxes(ui->spin_vhod2_min, ui->spin_vhod2_max, false);
         vhod2_used = 1;
         ui->chk_invers_vhod2->setEnabled(true);
         ui->gr_box_vhod2_min->setEnabled(true);
         ui->gr_box_vhod2_max->setEnabled(true);
-        ui->lbl_min_vhod2->setText(QString::fromUtf8(units::volt));
-        ui->lbl_max_vhod2->setText(QString::fromUtf8(units::volt));
+        ui->lbl_min_vhod2->setText(QString::fromUtf8(Device::units::volt));
+        ui->lbl_max_vhod2->setText(QString::fromUtf8(Device::units::volt));
         ui->gr_box_parametr_out_min->setEnabled(false);
         ui->gr_box_parametr_out_max->setEnabled(false);
-        if (!vhod2HasRole(per))
+        if (!Device::vhod2HasRole(per))
             return;
 
         ui->spin_vhod2_min->setRange(0, 4.4);
@@ -240,7 +240,7 @@ void checkButton(QButtonGroup *group, int id)
 
 void MainWindow::set_checked_rdb_vhod_1(int ids)
 {
-    const bool levelsInUse = !leavesVhod1Out(ids);
+    const bool levelsInUse = !Device::leavesVhod1Out(ids);
     ui->gr_box_vhod1_min->setEnabled(levelsInUse);
     ui->gr_box_vhod1_max->setEnabled(levelsInUse);
     ui->chk_invers->setEnabled(levelsInUse);
@@ -251,7 +251,7 @@ void MainWindow::set_checked_rdb_vhod_2(int ids)
 {
     qDebug() << "sdfgsdfgdsfgdf" << ids;
     ui->group_vhod_2->setEnabled(true);
-    const bool hasRole = vhod2HasRole(ids);
+    const bool hasRole = Device::vhod2HasRole(ids);
     ui->gr_box_vhod2_min->setEnabled(hasRole);
     ui->gr_box_vhod2_max->setEnabled(hasRole);
     ui->chk_invers_vhod2->setEnabled(hasRole);

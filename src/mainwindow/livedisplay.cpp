@@ -2,13 +2,13 @@
 // poll itself, and the two receivers of the RS-485 worker's reports (the output power text and
 // the lamp pictures).
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "device/inputtype.h"
+#include "device/lamps.h"
+#include "device/registermap.h"
 #include "exchange/exchange.h"
-#include "exchange/inputtype.h"
-#include "exchange/lamps.h"
-#include "exchange/registermap.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
 #include "mainwindow/form/formlamps.h"
@@ -145,7 +145,7 @@ void MainWindow::updateTime()
                 clearNoReply(*ui->statusBar);
                 return;
             }
-            showLiveValue(registerIndexOf(it.value()), *result.value, result.reply);
+            showLiveValue(Device::registerIndexOf(it.value()), *result.value, result.reply);
         } else if (!result.reply.isEmpty()) {
             // Part of a reply, or one that failed its checks: its bytes are shown, never its value.
             qCDebug(lcLive) << Exchange::timeoutAtAddress << result.reply;
@@ -167,23 +167,25 @@ void MainWindow::showPartialReply(const QString &reply)
 void MainWindow::showLiveValue(int index, int v, const QString &reply)
 {
     switch (index) {
-    case reg_vhod1_acp: {
-        const int n = wholeNumber(10 * oneDecimal(adcScaled(v, range_vhod1)));
+    case Device::reg_vhod1_acp: {
+        const double level = Device::adcScaled(v, range_vhod1);
+        const int n = Device::wholeNumber(10 * Device::oneDecimal(level));
         real_times->set_vhod1(n);
         real_times->set_acp_vhod1(v);
         qCDebug(lcLive) << "vivod_min ====" << n;
         return;
     }
-    case reg_vhod2_acp:
+    case Device::reg_vhod2_acp:
         if (skip_vhod2 != 1) {
-            real_times->set_vhod2(wholeNumber(10 * oneDecimal(adcScaled(v, vhod2FullScale))));
+            const double volts = Device::adcScaled(v, Device::vhod2FullScale);
+            real_times->set_vhod2(Device::wholeNumber(10 * Device::oneDecimal(volts)));
             real_times->set_acp_vhod2(v);
         }
         qCDebug(lcLive) << "response ====" << reply;
         return;
-    case reg_parametr_out: {
-        const double percent = outputPowerPercent(v);
-        const int n = wholeNumber(10 * oneDecimal(percent));
+    case Device::reg_parametr_out: {
+        const double percent = Device::outputPowerPercent(v);
+        const int n = Device::wholeNumber(10 * Device::oneDecimal(percent));
         real_times->set_mosch(n);
         real_times->set_acp_mosch(v);
         qCDebug(lcLive) << "response ====" << reply;
@@ -196,7 +198,7 @@ void MainWindow::showLiveValue(int index, int v, const QString &reply)
     }
 
     qCDebug(lcLive) << "LED" << v;
-    if (const LampInfo *lamp = lampOfRegister(index))
+    if (const Device::LampInfo *lamp = Device::lampOfRegister(index))
         showLamp(*this, *lamp, lamp->isLit(v));
 }
 
@@ -208,6 +210,6 @@ void MainWindow::reads_test(QString mes)
 void MainWindow::img_pix(QString mes)
 {
     bool lit = false;
-    if (const LampInfo *lamp = lampOfMessage(mes, &lit))
+    if (const Device::LampInfo *lamp = Device::lampOfMessage(mes, &lit))
         showLamp(*this, *lamp, lit);
 }

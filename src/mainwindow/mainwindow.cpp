@@ -2,12 +2,12 @@
 // folders, the button groups, the link boxes, the timers and the worker connected), the
 // destructor that stops the timers and the worker, and the close that ends the program.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "host/appdir.h"
 #include "exchange/linksettings.h"
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "host/screengeometry.h"
 #include "host/serialportsource.h"
 #include "host/settingsfile.h"
@@ -107,8 +107,8 @@ MainWindow::MainWindow(QWidget *parent)
                                     {ui->rd_set_bauderate_1, ui->rd_set_bauderate_2,
                                      ui->rd_set_bauderate_3, ui->rd_set_bauderate_4});
 
-    lst_addr_real_time = addressListRealTime();
-    lst_addr_all = addressListAll();
+    lst_addr_real_time = Device::addressListRealTime();
+    lst_addr_all = Device::addressListAll();
 
     lst_baudrete = Exchange::baudRateTexts();
     fillLinkBoxes(*ui, lst_baudrete);

@@ -1,5 +1,5 @@
-#ifndef MAINWINDOW_H
-#define MAINWINDOW_H
+#ifndef MAINWINDOW_MAINWINDOW_H
+#define MAINWINDOW_MAINWINDOW_H
 
 #include <QMainWindow>
 #include <QMap>
@@ -19,9 +19,11 @@ class QFile;
 class QTimer;
 class RealTimes;
 struct RegisterGroups;
+class Ui_MainWindow;
+namespace Device {
 struct RegisterInfo;
 struct WriteStep;
-class Ui_MainWindow;
+}
 
 // The configuration window of one regulator. Its members live in the slot files of
 // src/mainwindow/, one concern each (the link in seriallink.cpp, read-all in readall.cpp, and so
@@ -150,7 +152,7 @@ private:
     enum class ControlSource { Device, File }; // read-all's decoding or an import
     void setRegisterControls(int index, int value, ControlSource source);
     void showOutputLimit(int index, int value, double shown, ControlSource source); // 0060-0063
-    void setControlsOfKind(const RegisterInfo &info, int value, double shown);
+    void setControlsOfKind(const Device::RegisterInfo &info, int value, double shown);
     void showOutputMaximumOnSliders();
 
     // rs485mode.cpp
@@ -177,7 +179,7 @@ private:
     bool followNetworkChange(const QStringList &unconfirmed, bool bothChanged);
     void reportWriteOutcome(const QStringList &unconfirmed, bool bothChanged);
     bool outputLimitsCrossed(const RegisterGroups &groups) const; // 0062 above 0063
-    bool writeStepPassedOver(const WriteStep &step) const;
+    bool writeStepPassedOver(const Device::WriteStep &step) const;
     void noteWrittenInputType(int index, int value); // registers now in use
     // One function-06 request; false when nothing came back. An unconfirmed address is added
     // to `unconfirmed`.
@@ -232,4 +234,4 @@ private:
     read_vrk obj_read_vrk;
 };
 
-#endif // MAINWINDOW_H
+#endif // MAINWINDOW_MAINWINDOW_H

@@ -1,10 +1,10 @@
 // Read-all: the device's registers 0010 to 0111 into the form, logged in the day's read log.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "exchange/transaction.h"
 #include "daylogs/daylog.h"
 #include "mainwindow/form/linkonform.h"
@@ -35,7 +35,7 @@ void MainWindow::on_btn_read_vrk_clicked()
     skip_rs_485 = 0;
     skip_vhod2 = 0;
 
-    for (int i = 0; i < readAllCount; ++i) {
+    for (int i = 0; i < Device::readAllCount; ++i) {
         if (!readRegister(i))
             return;
     }
@@ -105,10 +105,10 @@ void MainWindow::read()
     // Only a reply that passes its checks reaches the form: it answers the request for
     // register 0012 that this collection stands for.
     if (response_complete.size() == 2 * Exchange::ReadReplyLength) {
-        const QString request = Exchange::readRequestText(ui->spin_address_device->text(),
-                                                          lst_addr_all.value(reg_vhod1_min));
+        const QString request = Exchange::readRequestText(
+            ui->spin_address_device->text(), lst_addr_all.value(Device::reg_vhod1_min));
         const QByteArray reply = QByteArray::fromHex(response_complete.toLatin1());
         if (const auto value = Exchange::checkedRegisterValue(Exchange::requestBytes(request), reply))
-            decodeReply(reg_vhod1_min, response_complete, *value);
+            decodeReply(Device::reg_vhod1_min, response_complete, *value);
     }
 }

@@ -7,12 +7,12 @@
 // bounds that the value itself gives the other controls follow. Where a read and an import differ
 // (the output maximum below the minimum, the traces), `source` says which one sets the value.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/lamps.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/lamps.h"
+#include "device/registermap.h"
 #include "mainwindow/form/formlamps.h"
 #include "mainwindow/form/registervalues.h"
 
@@ -78,14 +78,14 @@ void showLevelMinimum(const LevelControls &c, int counts, double low, double ran
     c.minBox->setValue(low);
     c.minUnit->setText(unit);
     c.maxUnit->setText(unit);
-    const int lowSteps = sliderSteps(oneDecimal(low) * 10);
+    const int lowSteps = sliderSteps(Device::oneDecimal(low) * 10);
     c.minSlider->setMinimum(0);
     admit(c.minSlider, lowSteps);
     c.minSlider->setValue(lowSteps);
     c.maxSlider->setMaximum(sliderSteps(10 * range));
     c.maxBox->setMinimum(low + margin);
     c.maxBox->setMaximum(range);
-    c.maxSlider->setMinimum(sliderSteps((oneDecimal(low) + margin) * 10));
+    c.maxSlider->setMinimum(sliderSteps((Device::oneDecimal(low) + margin) * 10));
 }
 
 void showLevelMaximum(const LevelControls &c, int counts, double high, double range, double margin,
@@ -93,7 +93,7 @@ void showLevelMaximum(const LevelControls &c, int counts, double high, double ra
 {
     qDebug() << "vivod_max==" << QString::number(high, 'f', 1) << range << double(counts);
     c.maxBox->setValue(high);
-    c.maxSlider->setValue(sliderSteps(oneDecimal(high) * 10));
+    c.maxSlider->setValue(sliderSteps(Device::oneDecimal(high) * 10));
     c.minUnit->setText(unit);
     c.maxUnit->setText(unit);
     c.minBox->setMinimum(0);
@@ -105,32 +105,32 @@ void showLevelMaximum(const LevelControls &c, int counts, double high, double ra
 
 void MainWindow::setRegisterControls(int index, int value, ControlSource source)
 {
-    const RegisterInfo &info = registerInfo(index);
+    const Device::RegisterInfo &info = Device::registerInfo(index);
     const double shown = registerControlValue(index, value, range_vhod1);
-    const QString volt = QString::fromUtf8(units::volt);
+    const QString volt = QString::fromUtf8(Device::units::volt);
     const LevelControls vhod1{ui->spin_vhod1_min,   ui->spin_vhod1_max, ui->slider_vhod1_min,
                               ui->slider_vhod1_max, ui->lbl_min_vhod1,  ui->lbl_max_vhod1};
     const LevelControls vhod2{ui->spin_vhod2_min,   ui->spin_vhod2_max, ui->slider_vhod2_min,
                               ui->slider_vhod2_max, ui->lbl_min_vhod2,  ui->lbl_max_vhod2};
     // Only a read sets the levels (an import passes them over).
-    const double vhod1Margin = decodedVhod1LevelMargin(unit_vhod1).value;
-    const double vhod2Margin = vhod2LevelMargin.value;
+    const double vhod1Margin = Device::decodedVhod1LevelMargin(unit_vhod1).value;
+    const double vhod2Margin = Device::vhod2LevelMargin.value;
 
     switch (index) {
-    case reg_vhod1_min:
+    case Device::reg_vhod1_min:
         showLevelMinimum(vhod1, value, shown, range_vhod1, vhod1Margin, unit_vhod1);
         return;
-    case reg_vhod1_max:
+    case Device::reg_vhod1_max:
         showLevelMaximum(vhod1, value, shown, range_vhod1, vhod1Margin, unit_vhod1);
         return;
-    case reg_vhod2_min:
-        showLevelMinimum(vhod2, value, shown, vhod2FullScale, vhod2Margin, volt);
+    case Device::reg_vhod2_min:
+        showLevelMinimum(vhod2, value, shown, Device::vhod2FullScale, vhod2Margin, volt);
         return;
-    case reg_vhod2_max:
-        showLevelMaximum(vhod2, value, shown, vhod2FullScale, vhod2Margin, volt);
+    case Device::reg_vhod2_max:
+        showLevelMaximum(vhod2, value, shown, Device::vhod2FullScale, vhod2Margin, volt);
         return;
 
-    case reg_set_vrk_razgon: {
+    case Device::reg_set_vrk_razgon: {
         // The slider counts tenths of a period. When the box already holds the value, no change
         // of the box follows to put the slider right, so it is put at its place here.
         const double half = halfBurstPeriod(*ui->spin_set_vrk_periody);
@@ -143,9 +143,9 @@ void MainWindow::setRegisterControls(int index, int value, ControlSource source)
         return;
     }
 
-    case reg_rs_485:
-    case reg_parametr_out_min:
-    case reg_parametr_out_max:
+    case Device::reg_rs_485:
+    case Device::reg_parametr_out_min:
+    case Device::reg_parametr_out_max:
         showOutputLimit(index, value, shown, source);
         return;
 
@@ -161,14 +161,14 @@ void MainWindow::setRegisterControls(int index, int value, ControlSource source)
 void MainWindow::showOutputLimit(int index, int value, double shown, ControlSource source)
 {
     switch (index) {
-    case reg_rs_485:
+    case Device::reg_rs_485:
         // The output limits that bound the setpoint come later in key order.
         admit(ui->spin_rs_485, shown);
         admit(ui->slider_rs_485, value);
         ui->spin_rs_485->setValue(shown);
         return;
 
-    case reg_parametr_out_min: {
+    case Device::reg_parametr_out_min: {
         // A read sets the maximum next, and an import only takes a minimum that its maximum
         // admits. Raising the maximum's lower bound may push up the value the box held before;
         // its slider goes with it, but its handler must not narrow the setpoint to that passing
@@ -193,7 +193,7 @@ void MainWindow::showOutputLimit(int index, int value, double shown, ControlSour
         return;
     }
 
-    case reg_parametr_out_max:
+    case Device::reg_parametr_out_max:
         ui->slider_parametr_out_min->setMaximum(value);
         // The maximum before the minimum's bound: a minimum that the new bound lowers moves the
         // maximum's lower bound down with it, which must not let a read's maximum below the
@@ -217,43 +217,43 @@ void MainWindow::showOutputLimit(int index, int value, double shown, ControlSour
 }
 
 // A register that no other register bounds, by the kind of its control.
-void MainWindow::setControlsOfKind(const RegisterInfo &info, int value, double shown)
+void MainWindow::setControlsOfKind(const Device::RegisterInfo &info, int value, double shown)
 {
     const int index = info.index;
     switch (info.kind) {
-    case RegisterKind::ButtonId:
+    case Device::RegisterKind::ButtonId:
         switch (info.group) {
-        case RegisterGroup::Vhod1:
+        case Device::RegisterGroup::Vhod1:
             set_checked_rdb_vhod_1(value);
             break;
-        case RegisterGroup::Vhod2:
+        case Device::RegisterGroup::Vhod2:
             set_checked_rdb_vhod_2(value);
             break;
-        case RegisterGroup::SetVrk:
+        case Device::RegisterGroup::SetVrk:
             set_checked_rdb_set_vrk(value);
             checked_set_vrk_clicked(value); // the enabled states of the mode's boxes
             break;
-        case RegisterGroup::SetVrkLin:
+        case Device::RegisterGroup::SetVrkLin:
             set_checked_rdb_set_vrk_lin(value);
             break;
-        case RegisterGroup::Rele:
+        case Device::RegisterGroup::Rele:
             set_checked_rdb_rele(value);
             break;
-        case RegisterGroup::Bouderate:
+        case Device::RegisterGroup::Bouderate:
             set_checked_rdb_bouderate(value);
             break;
-        case RegisterGroup::None:
+        case Device::RegisterGroup::None:
             break;
         }
         return;
 
-    case RegisterKind::CheckBox:
+    case Device::RegisterKind::CheckBox:
         if (auto *box = findChild<QCheckBox *>(QString::fromLatin1(info.control)))
             box->setChecked(value == 1);
         return;
 
-    case RegisterKind::Tenths:
-    case RegisterKind::Whole: {
+    case Device::RegisterKind::Tenths:
+    case Device::RegisterKind::Whole: {
         // The slider counts the register's own steps; the box's handler may bound other
         // controls (the burst period sets the ramp's maxima).
         if (auto *slider = findChild<QSlider *>(QString::fromLatin1(info.slider)))
@@ -263,9 +263,9 @@ void MainWindow::setControlsOfKind(const RegisterInfo &info, int value, double s
         return;
     }
 
-    case RegisterKind::ErrorLamp:
-    case RegisterKind::StateLamp:
-        if (const LampInfo *lamp = lampOfRegister(index)) {
+    case Device::RegisterKind::ErrorLamp:
+    case Device::RegisterKind::StateLamp:
+        if (const Device::LampInfo *lamp = Device::lampOfRegister(index)) {
             showLamp(*this, *lamp, lamp->isLit(value));
             qDebug() << QStringLiteral("errors%1").arg(index) << double(value);
         }

@@ -2,11 +2,11 @@
 // the worker and starts its thread, the stop of the worker, and what its passes say of the
 // device's answers.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 #include "mainwindow/form/formstates.h"
 #include "mainwindow/form/noreplystatus.h"
 #include "mainwindow/texts.h"
@@ -76,7 +76,7 @@ void MainWindow::update_rs_485_real_time()
 {
     obj_read_vrk.setrunning(true);
     obj_read_vrk.setspin_addr_device(ui->spin_address_device->text());
-    obj_read_vrk.setlst_addr_hex(lst_addr_all.value(reg_rs_485));
+    obj_read_vrk.setlst_addr_hex(lst_addr_all.value(Device::reg_rs_485));
     obj_read_vrk.setspin_rs485_value(QString::number(ui->spin_rs_485->value(), 'f', 1));
     obj_read_vrk.setcom_port(ui->cmb_com->currentText());
     obj_read_vrk.setbauderate(ui->cmb_baud->currentText());

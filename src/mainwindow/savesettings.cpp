@@ -1,11 +1,11 @@
 // The save-settings command: the device stores its present settings.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
 #include "exchange/transaction.h"
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "mainwindow/texts.h"
 
 #include <QDebug>
@@ -32,7 +32,7 @@ void MainWindow::on_btn_save_settings_clicked()
     const auto sendWord = [&](quint16 word) {
         Exchange::TransactionRequest request;
         request.deviceAddress = ui->spin_address_device->text();
-        request.registerAddress = lst_addr_all.value(reg_command);
+        request.registerAddress = lst_addr_all.value(Device::reg_command);
         request.value = word;
         request.firstWaitMs = ui->spin_tm->value();
         request.pace = Exchange::PaceAfter::Never;
@@ -44,7 +44,7 @@ void MainWindow::on_btn_save_settings_clicked()
             .result;
     };
 
-    const Exchange::Result firstEcho = sendWord(saveCommandFirstWord);
+    const Exchange::Result firstEcho = sendWord(Device::saveCommandFirstWord);
     if (!firstEcho.isComplete()) {
         qDebug() << "Timeout";
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
@@ -55,7 +55,7 @@ void MainWindow::on_btn_save_settings_clicked()
     qDebug() << firstEcho.reply;
     ui->statusBar->showMessage(QStringLiteral("Настройки сохранены"));
 
-    const Exchange::Result secondEcho = sendWord(saveCommandSecondWord);
+    const Exchange::Result secondEcho = sendWord(Device::saveCommandSecondWord);
     if (!secondEcho.isComplete()) {
         qDebug() << "Timeout";
         ui->statusBar->showMessage(QStringLiteral("TimeOut"));

@@ -1,11 +1,11 @@
 // The serial link to the regulator: connect and disconnect, the state of the form that belongs
 // to an open or a closed link, the port check that runs every second, and the help page.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/lamps.h"
+#include "device/inputtype.h"
+#include "device/lamps.h"
 #include "exchange/linksettings.h"
 #include "mainwindow/form/formlamps.h"
 #include "mainwindow/form/formstates.h"
@@ -118,8 +118,8 @@ void MainWindow::enableFormForOpenLink()
 {
     const int type = grp_vhod1->checkedId();
     FormConditions conditions;
-    conditions.vhod1Analogue = isAnalogue(type);
-    conditions.vhod1Rs485 = isRs485Setpoint(type);
+    conditions.vhod1Analogue = Device::isAnalogue(type);
+    conditions.vhod1Rs485 = Device::isRs485Setpoint(type);
     applyFormState(*this, FormState::LinkOpen, conditions);
 
     applyControlModeBoxes(grp_set_vrk->checkedId());
@@ -148,8 +148,8 @@ void MainWindow::resetFormForClosedLink()
     mosh_rs_485_ready = 0;
     range_vhod1 = 0.0;
 
-    for (const LampInfo &lamp : lampTable())
-        showLampPicture(*this, lamp, QString::fromLatin1(lampResetPicture));
+    for (const Device::LampInfo &lamp : Device::lampTable())
+        showLampPicture(*this, lamp, QString::fromLatin1(Device::lampResetPicture));
     for (QLabel *caption : {ui->lbl_1, ui->lbl_2, ui->lbl_3, ui->lbl_4, ui->lbl_5, ui->lbl_6, ui->lbl_7})
         caption->setStyleSheet(QStringLiteral("color:black;"));
 

@@ -3,10 +3,10 @@
 // box; every change of a box's value, also one made by code, moves its slider and bounds the
 // settings that depend on it.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "exchange/inputtype.h"
+#include "device/inputtype.h"
 
 #include <QDebug>
 
@@ -47,8 +47,8 @@ void MainWindow::on_slider_vhod2_max_sliderMoved(int position)
 void MainWindow::on_spin_vhod2_min_valueChanged(double arg1)
 {
     qDebug() << "arg1" << 10 * arg1;
-    ui->spin_vhod2_max->setMinimum(arg1 + vhod2LevelMargin.value);
-    ui->slider_vhod2_max->setMinimum(int(10 * arg1 + vhod2LevelMargin.steps));
+    ui->spin_vhod2_max->setMinimum(arg1 + Device::vhod2LevelMargin.value);
+    ui->slider_vhod2_max->setMinimum(int(10 * arg1 + Device::vhod2LevelMargin.steps));
     ui->slider_vhod2_min->setValue(int(10 * arg1));
     ui->slider_vhod2_min->setSingleStep(0);
 }
@@ -56,8 +56,8 @@ void MainWindow::on_spin_vhod2_min_valueChanged(double arg1)
 void MainWindow::on_spin_vhod2_max_valueChanged(double arg1)
 {
     qDebug() << "arg1" << 10 * arg1;
-    ui->spin_vhod2_min->setMaximum(arg1 - vhod2LevelMargin.value);
-    ui->slider_vhod2_min->setMaximum(int(10 * arg1 - vhod2LevelMargin.steps));
+    ui->spin_vhod2_min->setMaximum(arg1 - Device::vhod2LevelMargin.value);
+    ui->slider_vhod2_min->setMaximum(int(10 * arg1 - Device::vhod2LevelMargin.steps));
     ui->slider_vhod2_max->setValue(int(10 * arg1));
     ui->slider_vhod2_max->setSingleStep(0);
 }
@@ -65,7 +65,7 @@ void MainWindow::on_spin_vhod2_max_valueChanged(double arg1)
 void MainWindow::on_spin_vhod1_min_valueChanged(double arg1)
 {
     qDebug() << "arg1" << 10 * arg1;
-    const LevelMargin margin = vhod1LevelMargin(unit_vhod1);
+    const Device::LevelMargin margin = Device::vhod1LevelMargin(unit_vhod1);
     ui->spin_vhod1_max->setMinimum(arg1 + margin.value);
     ui->slider_vhod1_max->setMinimum(int(10 * arg1 + margin.steps));
     ui->slider_vhod1_min->setValue(int(10 * arg1));
@@ -75,7 +75,7 @@ void MainWindow::on_spin_vhod1_min_valueChanged(double arg1)
 void MainWindow::on_spin_vhod1_max_valueChanged(double arg1)
 {
     qDebug() << "arg1" << 10 * arg1;
-    const LevelMargin margin = vhod1LevelMargin(unit_vhod1);
+    const Device::LevelMargin margin = Device::vhod1LevelMargin(unit_vhod1);
     ui->spin_vhod1_min->setMaximum(arg1 - margin.value);
     ui->slider_vhod1_min->setMaximum(int(10 * arg1 - margin.steps));
     ui->slider_vhod1_max->setValue(int(10 * arg1));

@@ -1,5 +1,5 @@
-#ifndef TEXTS_H
-#define TEXTS_H
+#ifndef MAINWINDOW_TEXTS_H
+#define MAINWINDOW_TEXTS_H
 
 // Texts that the windows show from more than one place: message boxes, status lines.
 // UTF-8; turn them into QString with QString::fromUtf8.
@@ -19,4 +19,4 @@ constexpr char responsePrefix[] = "response: ";  // its reply
 
 } // namespace texts
 
-#endif // TEXTS_H
+#endif // MAINWINDOW_TEXTS_H

@@ -2,11 +2,11 @@
 // vhod2_used, then input 2 setting the maximum. Nothing in the user interface starts it; it is
 // reachable by name through the meta-object system.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "device/registermap.h"
 #include "exchange/exchange.h"
-#include "exchange/registermap.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
 #include "mainwindow/texts.h"
@@ -60,13 +60,13 @@ void MainWindow::problem_vhod_2_param_1()
 
     response.clear();
     clearTwice(*serial);
-    step(reg_vhod2_type, 0);
+    step(Device::reg_vhod2_type, 0);
 
     clearTwice(*serial);
-    const Exchange::Result maximum = step(reg_parametr_out_max, std::nullopt);
+    const Exchange::Result maximum = step(Device::reg_parametr_out_max, std::nullopt);
     if (maximum.value)
         vhod2_used = *maximum.value;
 
     clearTwice(*serial);
-    step(reg_vhod2_type, 1);
+    step(Device::reg_vhod2_type, 1);
 }

@@ -1,12 +1,12 @@
 // Write-all: the settings form into the device, one function-06 request per register, logged in
 // the day's write log, then read back.
 
-#include "mainwindow.h"
+#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "exchange/exchange.h"
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 #include "exchange/transaction.h"
 #include "exchange/trace.h"
 #include "daylogs/daylog.h"
@@ -85,7 +85,7 @@ void MainWindow::on_btn_write_vrk_clicked()
 // The registers of the form in write order; false (the write-all is over) when one got no reply.
 bool MainWindow::writeForm(const RegisterGroups &groups, QStringList &unconfirmed)
 {
-    for (const WriteStep &step : writeOrder()) {
+    for (const Device::WriteStep &step : Device::writeOrder()) {
         if (writeStepPassedOver(step))
             continue;
         // A radio group with no checked button has no value to send; with no input-1 type
@@ -124,11 +124,11 @@ bool MainWindow::followNetworkChange(const QStringList &unconfirmed, bool bothCh
     };
     if (bothChanged) {
         // Nothing of the link changes.
-    } else if (id_ustr_changed == 1 && confirmed(reg_id_ustr)) {
-        const int newAddress = encodeWhole(ui->spin_set_id_ustr->value());
+    } else if (id_ustr_changed == 1 && confirmed(Device::reg_id_ustr)) {
+        const int newAddress = Device::encodeWhole(ui->spin_set_id_ustr->value());
         closeWithNotice();
         ui->spin_address_device->setValue(newAddress);
-    } else if (bouderate_changed == 1 && confirmed(reg_bouderate)) {
+    } else if (bouderate_changed == 1 && confirmed(Device::reg_bouderate)) {
         const int newBaud = grp_bouderate->checkedId();
         closeWithNotice();
         qDebug() << "lst_baudrete~~~" << lst_baudrete.value(newBaud) << ui->cmb_baud->currentText();
@@ -160,33 +160,35 @@ void MainWindow::reportWriteOutcome(const QStringList &unconfirmed, bool bothCha
 // minimum.
 bool MainWindow::outputLimitsCrossed(const RegisterGroups &groups) const
 {
-    const std::optional<int> minimum = formRegisterValue(reg_parametr_out_min, *this, groups, range_vhod1);
-    const std::optional<int> maximum = formRegisterValue(reg_parametr_out_max, *this, groups, range_vhod1);
+    const std::optional<int> minimum =
+        formRegisterValue(Device::reg_parametr_out_min, *this, groups, range_vhod1);
+    const std::optional<int> maximum =
+        formRegisterValue(Device::reg_parametr_out_max, *this, groups, range_vhod1);
     return minimum && maximum && *minimum > *maximum;
 }
 
-bool MainWindow::writeStepPassedOver(const WriteStep &step) const
+bool MainWindow::writeStepPassedOver(const Device::WriteStep &step) const
 {
-    PassOverFlags flags;
+    Device::PassOverFlags flags;
     flags.vhod1Unused = skip_vhod1 == 1;
     flags.vhod2Unused = skip_vhod2 == 1;
     flags.vhod2Used = vhod2_used == 1;
     flags.rs485Unused = skip_rs_485 == 1;
     flags.baudRateChanged = bouderate_changed == 1;
     flags.addressChanged = id_ustr_changed == 1;
-    return passedOver(step.skip, flags);
+    return Device::passedOver(step.skip, flags);
 }
 
 // The input types written so far decide which of the later registers are in use.
 void MainWindow::noteWrittenInputType(int index, int value)
 {
-    noteInputType(index, value, skip_vhod1, skip_vhod2, skip_rs_485);
-    if (index != reg_vhod1_type)
+    Device::noteInputType(index, value, skip_vhod1, skip_vhod2, skip_rs_485);
+    if (index != Device::reg_vhod1_type)
         return;
     // Live values need an analogue input 1, the RS-485 mode input 1 of type 5.
-    const bool analogue = !leavesVhod1Out(value);
+    const bool analogue = !Device::leavesVhod1Out(value);
     mosh_rs_485_ready = 0;
-    ui->chek_mosh_rs_485->setEnabled(isRs485Setpoint(value));
+    ui->chek_mosh_rs_485->setEnabled(Device::isRs485Setpoint(value));
     real_time_locked = analogue ? 0 : 1;
     ui->chek_real_time_vrk->setEnabled(analogue);
 }
@@ -195,8 +197,8 @@ bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
 {
     const QString address = lst_addr_all.value(index);
     const QString dataField = Exchange::valueField(quint16(value));
-    if (registerInfo(index).kind != RegisterKind::ButtonId
-        && registerInfo(index).kind != RegisterKind::CheckBox)
+    if (Device::registerInfo(index).kind != Device::RegisterKind::ButtonId
+        && Device::registerInfo(index).kind != Device::RegisterKind::CheckBox)
         qDebug() << "Пакет=======" << dataField << value;
 
     Exchange::TransactionRequest request;

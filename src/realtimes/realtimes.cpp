@@ -1,4 +1,4 @@
-#include "realtimes.h"
+#include "realtimes/realtimes.h"
 #include "ui_realtimes.h"
 
 #include "gauge/gaugearcitem.h"
@@ -10,7 +10,7 @@
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
-#include "exchange/inputtype.h"
+#include "device/inputtype.h"
 
 #include <QCloseEvent>
 
@@ -95,14 +95,15 @@ void RealTimes::closeEvent(QCloseEvent *event)
 void RealTimes::create_gauges(double fullScale)
 {
     // A full scale that no input type has gets milliamperes and the needle's own range.
-    const AnalogueType *type = analogueTypeOfFullScale(fullScale);
+    const Device::AnalogueType *type = Device::analogueTypeOfFullScale(fullScale);
     needle_vhod1 = buildDial(ui->horizontalLayout,
                              {float(fullScale),
-                              QString::fromUtf8(type ? type->unit : units::milliampere),
+                              QString::fromUtf8(type ? type->unit : Device::units::milliampere),
                               QStringLiteral("0.0"), type ? float(10 * type->fullScale) : 0},
                              &gauge_vhod1);
     needle_vhod2 = buildDial(ui->horizontalLayout_2,
-                             {5, QString::fromUtf8(units::volt), QStringLiteral("0"), 50}, &gauge_vhod2);
+                             {5, QString::fromUtf8(Device::units::volt), QStringLiteral("0"), 50},
+                             &gauge_vhod2);
     needle_mosch = buildDial(ui->horizontalLayout_3,
                              {100, QStringLiteral("0,1%"), QStringLiteral("0"), 1000}, &gauge_mosch);
 }

@@ -1,5 +1,5 @@
-#ifndef REALTIMES_H
-#define REALTIMES_H
+#ifndef REALTIMES_REALTIMES_H
+#define REALTIMES_REALTIMES_H
 
 #include <QMainWindow>
 
@@ -44,4 +44,4 @@ private:
     GaugeNeedleItem *needle_mosch = nullptr;
 };
 
-#endif // REALTIMES_H
+#endif // REALTIMES_REALTIMES_H

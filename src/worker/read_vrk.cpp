@@ -1,9 +1,9 @@
-#include "read_vrk.h"
+#include "worker/read_vrk.h"
 
+#include "device/lamps.h"
+#include "device/registermap.h"
 #include "exchange/exchange.h"
-#include "exchange/lamps.h"
 #include "exchange/linksettings.h"
-#include "exchange/registermap.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
 
@@ -98,10 +98,11 @@ void read_vrk::endPassWithoutPower()
 void read_vrk::report(int index, quint16 value)
 {
     if (index == 0) {
-        emit send_mess(outputPowerText(value));
+        emit send_mess(Device::outputPowerText(value));
         return;
     }
-    const LampInfo *lamp = lampOfRegister(registerIndexOf(lst_addr_rs_485.value(index)));
+    const int registerIndex = Device::registerIndexOf(lst_addr_rs_485.value(index));
+    const Device::LampInfo *lamp = Device::lampOfRegister(registerIndex);
     if (!lamp)
         return;
     qCDebug(lcWorker) << "LED" << value;
@@ -126,7 +127,7 @@ void read_vrk::run()
     }
     qCDebug(lcWorker) << "Текущее состояни порта123 = " << serial->isOpen();
 
-    lst_addr_rs_485 = addressListRs485();
+    lst_addr_rs_485 = Device::addressListRs485();
 
     qCDebug(lcWorker) << '"' + pass.addressText + '"' << '"' + pass.setpointRegister + '"'
              << '"' + pass.setpointText + '"' << '"' + pass.portName + '"'

@@ -1,5 +1,5 @@
-#ifndef READ_VRK_H
-#define READ_VRK_H
+#ifndef WORKER_READ_VRK_H
+#define WORKER_READ_VRK_H
 
 #include "exchange/linestate.h"
 #include "exchange/reply.h"
@@ -112,4 +112,4 @@ private:
     mutable QMutex settings_lock;
 };
 
-#endif // READ_VRK_H
+#endif // WORKER_READ_VRK_H

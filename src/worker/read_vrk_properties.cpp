@@ -1,4 +1,4 @@
-#include "read_vrk.h"
+#include "worker/read_vrk.h"
 
 #include <QMutexLocker>
 

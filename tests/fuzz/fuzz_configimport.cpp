@@ -1,9 +1,9 @@
 // libFuzzer target for the configuration file reader of the import: any bytes must be read,
 // filtered, paired and judged without a crash or a hang, and no value may be accepted that is
 // not a whole number inside its key's range. The suite runs the same check on random input
-// (tests/exchange/tst_configfuzz.cpp).
+// (tests/device/tst_configfuzz.cpp).
 
-#include "exchange/configfile.h"
+#include "device/configfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,10 +32,10 @@ const Range ranges[] = {
 // Returns an empty text when the input is handled soundly, otherwise what went wrong.
 inline QString problem(const QByteArray &bytes, double halfBurstPeriod)
 {
-    const QStringList lines = configFileLines(bytes);
-    const QStringList parts = configFileParts(lines);
+    const QStringList lines = Device::configFileLines(bytes);
+    const QStringList parts = Device::configFileParts(lines);
     QMap<QString, QString> values;
-    pairConfigParts(parts, values);
+    Device::pairConfigParts(parts, values);
 
     for (const QString &part : parts) {
         if (part.contains(QLatin1Char('#')) || part.contains(QLatin1Char('\n')))
@@ -48,8 +48,9 @@ inline QString problem(const QByteArray &bytes, double halfBurstPeriod)
         if (!parts.contains(it.key()) || !parts.contains(it.value()))
             return QStringLiteral("a pair that is not made of parts: ") + it.key();
 
-        const ImportCheck check = checkImportValue(it.key(), it.value(), halfBurstPeriod);
-        if (check.verdict != ImportCheck::Accepted)
+        const Device::ImportCheck check =
+            Device::checkImportValue(it.key(), it.value(), halfBurstPeriod);
+        if (check.verdict != Device::ImportCheck::Accepted)
             continue;
 
         bool whole = false;

@@ -1,7 +1,7 @@
 #include "connectedwindow.h"
 #include "dialoganswerer.h"
-#include "exchange/configfile.h"
-#include "exchange/registermap.h"
+#include "device/configfile.h"
+#include "device/registermap.h"
 #include "daylogs/daylog.h"
 #include "mainwindowprobe.h"
 
@@ -15,7 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-Q_DECLARE_METATYPE(ExportState)
+Q_DECLARE_METATYPE(Device::ExportState)
 
 namespace {
 
@@ -186,9 +186,9 @@ void applyEdit(ExportBench &bench, Edit edit)
 }
 
 // A form with a value in every register that the file can carry.
-ExportState fullState(int vhod1Type, int vhod2Role)
+Device::ExportState fullState(int vhod1Type, int vhod2Role)
 {
-    ExportState state;
+    Device::ExportState state;
     state.values = {{0, vhod1Type}, {2, 26}, {3, 250}, {4, 1},   {5, vhod2Role}, {7, 10},
                     {8, 501},       {9, 0},  {10, 3},  {11, 2},  {12, 25},       {13, 300},
                     {14, 100},      {15, 50}, {16, 999}, {17, 20}, {18, 375},    {20, 100},
@@ -229,7 +229,7 @@ private slots:
 
 void TestConfigExport::fileText_data()
 {
-    QTest::addColumn<ExportState>("state");
+    QTest::addColumn<Device::ExportState>("state");
     QTest::addColumn<QByteArray>("expected");
 
     const QByteArray head = "\n# addr (hex) = val (dec)\n";
@@ -239,7 +239,7 @@ void TestConfigExport::fileText_data()
                              "0051 = 50\n0052 = 999\n0053 = 20\n0062 = 100\n0063 = 900\n";
     const QByteArray rest = "0070 = 1\n0080 = 12\n0081 = 3\n";
 
-    ExportState state = fullState(0, 0);
+    Device::ExportState state = fullState(0, 0);
     QTest::newRow("input 1 off") << state << head + "0010 = 0\n" + modes + "0060 = 375\n" + rest;
 
     state = fullState(5, 1);
@@ -288,14 +288,16 @@ void TestConfigExport::fileText_data()
 
 void TestConfigExport::fileText()
 {
-    QFETCH(ExportState, state);
+    QFETCH(Device::ExportState, state);
     QFETCH(QByteArray, expected);
-    QCOMPARE(configFileText(exportConfigLines(addressListAll(), state)), expected);
+    const QVector<Device::ConfigLine> lines =
+        Device::exportConfigLines(Device::addressListAll(), state);
+    QCOMPARE(Device::configFileText(lines), expected);
 }
 
 void TestConfigExport::emptyFileIsOnlyTheHeader()
 {
-    QCOMPARE(configFileText({}), QByteArray("\n# addr (hex) = val (dec)\n"));
+    QCOMPARE(Device::configFileText({}), QByteArray("\n# addr (hex) = val (dec)\n"));
 }
 
 void TestConfigExport::valuesAreDecimalWithoutPadding_data()
@@ -312,7 +314,7 @@ void TestConfigExport::valuesAreDecimalWithoutPadding()
 {
     QFETCH(int, value);
     QFETCH(QByteArray, line);
-    QCOMPARE(configFileText({{"0050", value}}), "\n# addr (hex) = val (dec)\n" + line);
+    QCOMPARE(Device::configFileText({{"0050", value}}), "\n# addr (hex) = val (dec)\n" + line);
 }
 
 void TestConfigExport::initTestCase()
@@ -630,7 +632,8 @@ void TestConfigExport::exportThenImport()
     QCOMPARE(probe.grp_vhod2()->checkedId(), 0);
     QCOMPARE(bench.widget<QDoubleSpinBox>("spin_rs_485")->value(), setpoint);
     QVERIFY(!bench.widget<QWidget>("gr_box_485")->isEnabled());
-    QCOMPARE(bench.bench().device().frameCount(), readAllCount); // nothing sent after the read
+    // Nothing sent after the read.
+    QCOMPARE(bench.bench().device().frameCount(), Device::readAllCount);
 }
 
 void TestConfigExport::suffixForANameWithout_data()

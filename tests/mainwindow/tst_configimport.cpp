@@ -1,6 +1,6 @@
 #include "connectedwindow.h"
+#include "device/configfile.h"
 #include "dialoganswerer.h"
-#include "exchange/configfile.h"
 #include "formtree.h"
 #include "mainwindowprobe.h"
 
@@ -189,14 +189,14 @@ void TestConfigImport::lines()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
-    QCOMPARE(configFileLines(bytes), expected);
+    QCOMPARE(Device::configFileLines(bytes), expected);
 }
 
 void TestConfigImport::windows1251()
 {
     // "Ключ = 5" in Windows-1251: one byte per Cyrillic letter, not UTF-8.
     const QByteArray bytes = "\xca\xeb\xfe\xf7 = 5\r\n0010 = 2\r\n";
-    const ValueMap values = parseConfigFile(bytes);
+    const ValueMap values = Device::parseConfigFile(bytes);
     QCOMPARE(values.value(QString::fromUtf8("Ключ")), QString("5"));
     QCOMPARE(values.value("0010"), QString("2"));
     QCOMPARE(values.size(), 2);
@@ -226,7 +226,7 @@ void TestConfigImport::parts()
 {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, expected);
-    QCOMPARE(configFileParts(lines), expected);
+    QCOMPARE(Device::configFileParts(lines), expected);
 }
 
 void TestConfigImport::pairing_data()
@@ -249,7 +249,7 @@ void TestConfigImport::pairing()
 {
     QFETCH(QByteArray, file);
     QFETCH(ValueMap, expected);
-    QCOMPARE(parseConfigFile(file), expected);
+    QCOMPARE(Device::parseConfigFile(file), expected);
 }
 
 void TestConfigImport::checkValue_data()
@@ -260,9 +260,9 @@ void TestConfigImport::checkValue_data()
     QTest::addColumn<int>("verdict");
     QTest::addColumn<int>("v");
 
-    const int passOver = ImportCheck::PassOver;
-    const int accepted = ImportCheck::Accepted;
-    const int refused = ImportCheck::Refused;
+    const int passOver = Device::ImportCheck::PassOver;
+    const int accepted = Device::ImportCheck::Accepted;
+    const int refused = Device::ImportCheck::Refused;
 
     QTest::newRow("0010 = 0") << "0010" << "0" << 50.0 << accepted << 0;
     QTest::newRow("0010 = 5") << "0010" << "5" << 50.0 << accepted << 5;
@@ -315,9 +315,9 @@ void TestConfigImport::checkValue()
     QFETCH(int, verdict);
     QFETCH(int, v);
 
-    const ImportCheck check = checkImportValue(key, value, half);
+    const Device::ImportCheck check = Device::checkImportValue(key, value, half);
     QCOMPARE(int(check.verdict), verdict);
-    if (verdict == ImportCheck::Accepted) {
+    if (verdict == Device::ImportCheck::Accepted) {
         QCOMPARE(check.v, v);
         QCOMPARE(check.d, double(v));
     }
@@ -325,8 +325,9 @@ void TestConfigImport::checkValue()
 
 void TestConfigImport::exportedFileParsesBack()
 {
-    const QVector<ConfigLine> lines = {{"0010", 2}, {"0012", 26}, {"0050", 999}, {"0081", 0}};
-    const ValueMap values = parseConfigFile(configFileText(lines));
+    const QVector<Device::ConfigLine> lines = {
+        {"0010", 2}, {"0012", 26}, {"0050", 999}, {"0081", 0}};
+    const ValueMap values = Device::parseConfigFile(Device::configFileText(lines));
     QCOMPARE(values, (ValueMap{{"0010", "2"}, {"0012", "26"}, {"0050", "999"}, {"0081", "0"}}));
 }
 
@@ -717,7 +718,7 @@ void TestConfigImport::valuesOutsideTheReadRangesStay()
     QCOMPARE(bench.importContent(content), QStringList());
     const RegisterValues file = [&] {
         RegisterValues values;
-        const ValueMap parsed = parseConfigFile(content);
+        const ValueMap parsed = Device::parseConfigFile(content);
         for (auto it = parsed.cbegin(); it != parsed.cend(); ++it)
             values.insert(quint16(it.key().toUShort(nullptr, 16)), quint16(it.value().toUShort()));
         return values;
@@ -874,7 +875,7 @@ void TestConfigImport::networkSettingsAgainstTheLink()
 
     // Write-all: a setting that differs from the link is written alone and moves the link;
     // otherwise both are written and the link stays.
-    const ValueMap file = parseConfigFile(content);
+    const ValueMap file = Device::parseConfigFile(content);
     const int address = int(bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->value());
     const int baudId = probe.grp_bouderate()->checkedId();
     DialogAnswerer &answers = bench.answers();
@@ -925,7 +926,7 @@ void TestConfigImport::registerEntry()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, found);
-    QCOMPARE(hasRegisterEntry(parseConfigFile(content)), found);
+    QCOMPARE(Device::hasRegisterEntry(Device::parseConfigFile(content)), found);
 }
 
 void TestConfigImport::sizeLimit_data()

@@ -3,7 +3,7 @@
 #include "dialoganswerer.h"
 #include "vrksavecommand.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "exchange/request.h"
 #include "mainwindow/mainwindow.h"
 
@@ -75,8 +75,8 @@ void TestSaveSettings::commandWordsAtTheDeviceAddress()
         QVERIFY(frame.bytes.toHex().startsWith(prefix + "0200"));
         QVERIFY(frame.valid);
     }
-    QCOMPARE(frameValue(frames.at(0)), saveCommandFirstWord);
-    QCOMPARE(frameValue(frames.at(1)), saveCommandSecondWord);
+    QCOMPARE(frameValue(frames.at(0)), Device::saveCommandFirstWord);
+    QCOMPARE(frameValue(frames.at(1)), Device::saveCommandSecondWord);
     QCOMPARE(bench.statusText(), QStringLiteral("Настройки сохранены"));
     QCOMPARE(save.storeCount(), 1);
     QCOMPARE(save.storedSettings().value(0x0041), quint16(123));
@@ -178,13 +178,13 @@ void TestSaveSettings::standInStoresOnlyOnThePair()
         port->flush();
         QVERIFY(bench.device().waitForFrames(before + 1, 5000));
     };
-    write(0x0200, saveCommandSecondWord);
-    write(0x0200, saveCommandFirstWord);
+    write(0x0200, Device::saveCommandSecondWord);
+    write(0x0200, Device::saveCommandFirstWord);
     write(0x0041, 7);
-    write(0x0200, saveCommandSecondWord);
+    write(0x0200, Device::saveCommandSecondWord);
     QCOMPARE(save.storeCount(), 1);
-    write(0x0200, saveCommandFirstWord);
-    write(0x0200, saveCommandSecondWord);
+    write(0x0200, Device::saveCommandFirstWord);
+    write(0x0200, Device::saveCommandSecondWord);
     QCOMPARE(save.storeCount(), 2);
     QCOMPARE(save.storedSettings().value(0x0041), quint16(7));
 }

@@ -18,7 +18,7 @@
 #include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
 #include "realtimes/realtimes.h"
-#include "exchange/inputtype.h"
+#include "device/inputtype.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -381,10 +381,10 @@ void TestRealTimes::inputTypeFaces_data()
     QTest::addColumn<float>("scaleMax"); // the dial's numbers run from 0 to this
     QTest::addColumn<QString>("unit");
     QTest::addColumn<float>("needleMax");
-    QTest::newRow("0-5 V") << int(vhod1Volt5) << 5.f << "В" << 50.f;
-    QTest::newRow("0-10 V") << int(vhod1Volt10) << 10.f << "В" << 100.f;
-    QTest::newRow("4-20 mA") << int(vhod1Current4to20) << 20.f << "мА" << 200.f;
-    QTest::newRow("0-20 mA") << int(vhod1Current0to20) << 20.f << "мА" << 200.f;
+    QTest::newRow("0-5 V") << int(Device::vhod1Volt5) << 5.f << "В" << 50.f;
+    QTest::newRow("0-10 V") << int(Device::vhod1Volt10) << 10.f << "В" << 100.f;
+    QTest::newRow("4-20 mA") << int(Device::vhod1Current4to20) << 20.f << "мА" << 200.f;
+    QTest::newRow("0-20 mA") << int(Device::vhod1Current0to20) << 20.f << "мА" << 200.f;
 }
 
 void TestRealTimes::inputTypeFaces()
@@ -394,9 +394,9 @@ void TestRealTimes::inputTypeFaces()
     QFETCH(QString, unit);
     QFETCH(float, needleMax);
 
-    QVERIFY(analogueType(type));
+    QVERIFY(Device::analogueType(type));
     RealTimes window;
-    window.create_gauges(analogueType(type)->fullScale);
+    window.create_gauges(Device::analogueType(type)->fullScale);
     GaugeWidget *gauge = gaugesOf(window, 0).value(0);
     QVERIFY(gauge);
 

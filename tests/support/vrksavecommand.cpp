@@ -1,6 +1,6 @@
 #include "vrksavecommand.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 
 namespace {
 constexpr quint16 commandRegister = 0x0200;
@@ -32,8 +32,8 @@ QMap<quint16, quint16> VrkSaveCommand::storedSettings() const
 void VrkSaveCommand::written(quint16 address, quint16 value)
 {
     // Runs on the stand-in's thread, outside its lock.
-    const bool first = address == commandRegister && value == saveCommandFirstWord;
-    const bool second = address == commandRegister && value == saveCommandSecondWord;
+    const bool first = address == commandRegister && value == Device::saveCommandFirstWord;
+    const bool second = address == commandRegister && value == Device::saveCommandSecondWord;
     bool store = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

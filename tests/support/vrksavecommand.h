@@ -8,7 +8,7 @@
 #include <mutex>
 
 // Teaches a stand-in the save-settings command: saveCommandFirstWord and then
-// saveCommandSecondWord (exchange/registermap.h) written to 0200, with no other write between
+// saveCommandSecondWord (device/registermap.h) written to 0200, with no other write between
 // them, make it store its present settings. Any other word, or the pair the other way round,
 // stores nothing. Takes the stand-in's write hook for as long as it lives.
 class VrkSaveCommand

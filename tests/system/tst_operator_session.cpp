@@ -4,7 +4,7 @@
 // the test looks at what the operator and the plant would see: the device's registers, the logs,
 // "settings.ini", the exported file and the form.
 #include "dialoganswerer.h"
-#include "exchange/registermap.h"
+#include "device/registermap.h"
 #include "gauge/gaugeneedleitem.h"
 #include "loglines.h"
 #include "mainwindow/mainwindow.h"
@@ -269,10 +269,10 @@ void TestOperatorSession::readAll()
 
     // Every register but the command register, once, in map order.
     const QVector<VrkStandIn::Frame> reads = framesSince(first, 3);
-    QCOMPARE(m_device->frameCount() - first, readAllCount);
-    QCOMPARE(reads.size(), readAllCount);
-    for (int i = 0; i < readAllCount; ++i)
-        QCOMPARE(LogLines::registerOf(reads.at(i)), registerInfo(i).addressText());
+    QCOMPARE(m_device->frameCount() - first, Device::readAllCount);
+    QCOMPARE(reads.size(), Device::readAllCount);
+    for (int i = 0; i < Device::readAllCount; ++i)
+        QCOMPARE(LogLines::registerOf(reads.at(i)), Device::registerInfo(i).addressText());
     QCOMPARE(bank(), before);
 
     verifyFormShowsPlant();
@@ -372,7 +372,7 @@ void TestOperatorSession::writeAll()
 
     // The read-back shows what the device now holds.
     const QVector<VrkStandIn::Frame> reads = framesSince(first + writes.size(), 3);
-    QCOMPARE(reads.size(), readAllCount);
+    QCOMPARE(reads.size(), Device::readAllCount);
     QVERIFY(w<QRadioButton>("rd_set_vrk_4")->isChecked());
     QVERIFY(w<QRadioButton>("rd_set_rele_2")->isChecked());
     QVERIFY(w<QCheckBox>("chk_invers")->isChecked());
@@ -396,12 +396,12 @@ void TestOperatorSession::saveSettings()
     QVERIFY(click(w<QPushButton>("btn_save_settings")));
 
     QCOMPARE(m_device->commandWrites(),
-             (QVector<quint16>{saveCommandFirstWord, saveCommandSecondWord}));
+             (QVector<quint16>{Device::saveCommandFirstWord, Device::saveCommandSecondWord}));
     QCOMPARE(status(), Saved);
     // The link-open state is put back first, as a connect puts it.
     QVERIFY(statusSeen(QStringLiteral("Соединение с %1- установленно").arg(m_device->portName()), seen));
     QVERIFY(m_answers->messages().isEmpty());
-    verifyBankChangedOnly(before, {{0x0200, saveCommandSecondWord}});
+    verifyBankChangedOnly(before, {{0x0200, Device::saveCommandSecondWord}});
     // The command writes no log.
     QCOMPARE(ProgramFiles::readLog(m_dir->path()), readLog);
     QCOMPARE(ProgramFiles::writeLog(m_dir->path()), writeLog);
@@ -565,7 +565,7 @@ void TestOperatorSession::changeDeviceAddress()
     QCOMPARE(status(), ReadDone);
     QVERIFY(m_answers->messages().isEmpty());
     const QVector<VrkStandIn::Frame> reads = framesSince(reconnected, 3);
-    QCOMPARE(reads.size(), readAllCount);
+    QCOMPARE(reads.size(), Device::readAllCount);
     for (const VrkStandIn::Frame &frame : reads)
         QCOMPARE(quint8(frame.bytes.at(0)), quint8(5));
     QCOMPARE(w<QDoubleSpinBox>("spin_set_id_ustr")->value(), 5.0);
@@ -679,7 +679,7 @@ void TestOperatorSession::rs485ModeOn()
     QVERIFY(w<QCheckBox>("chek_mosh_rs_485")->isChecked());
 
     QVERIFY(m_answers->messages().isEmpty());
-    QCOMPARE(framesSince(first, 3).size(), readAllCount);
+    QCOMPARE(framesSince(first, 3).size(), Device::readAllCount);
     QVERIFY(!m_probe->serial()->isOpen()); // the worker has the line now
     for (const char *locked : {"rd_vhod_0", "rd_vhod_5", "chek_real_time_vrk", "group_vhod_2",
                                "group_set_rele", "group_set_rs_485", "group_set_vrk",
@@ -690,8 +690,8 @@ void TestOperatorSession::rs485ModeOn()
         QVERIFY2(enabled(free), free);
 
     // Every 400 ms a pass: the setpoint written, the power and the flags read.
-    QTRY_VERIFY_WITH_TIMEOUT(framesSince(first + readAllCount, 6).size() >= 2, Patience);
-    const QVector<VrkStandIn::Frame> setpoints = framesSince(first + readAllCount, 6);
+    QTRY_VERIFY_WITH_TIMEOUT(framesSince(first + Device::readAllCount, 6).size() >= 2, Patience);
+    const QVector<VrkStandIn::Frame> setpoints = framesSince(first + Device::readAllCount, 6);
     QCOMPARE(LogLines::registerOf(setpoints.first()), QStringLiteral("0060"));
     QCOMPARE(m_device->registerValue(0x0060), quint16(150));
     QTRY_COMPARE_WITH_TIMEOUT(w<QLabel>("lcd_tek_parametr_out")->text(), QStringLiteral("52"), Patience);

@@ -2,19 +2,19 @@
 
 #include "mainwindow/form/formlamps.h"
 
-#include "exchange/lamps.h"
+#include "device/lamps.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 
-void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture)
+void showLampPicture(QWidget &form, const Device::LampInfo &lamp, const QString &picture)
 {
     if (auto *label = form.findChild<QLabel *>(lamp.lampName()))
         label->setPixmap(QPixmap(picture));
 }
 
-void showLamp(QWidget &form, const LampInfo &lamp, bool lit)
+void showLamp(QWidget &form, const Device::LampInfo &lamp, bool lit)
 {
     showLampPicture(form, lamp, lamp.picture(lit));
 }

@@ -1,16 +1,18 @@
 #ifndef MAINWINDOW_FORM_FORMLAMPS_H
 #define MAINWINDOW_FORM_FORMLAMPS_H
 
-// Form helper: the pictures of the lamps on the form. The lamp table (exchange/lamps.h) names
+// Form helper: the pictures of the lamps on the form. The lamp table (device/lamps.h) names
 // each lamp's label and its pictures.
 
 class QString;
 class QWidget;
+namespace Device {
 struct LampInfo;
+}
 
 // Puts a picture on a lamp of the form (found by the objectName the register map gives it).
-void showLampPicture(QWidget &form, const LampInfo &lamp, const QString &picture);
+void showLampPicture(QWidget &form, const Device::LampInfo &lamp, const QString &picture);
 // The lamp lit or not, with the picture of that state.
-void showLamp(QWidget &form, const LampInfo &lamp, bool lit);
+void showLamp(QWidget &form, const Device::LampInfo &lamp, bool lit);
 
 #endif // MAINWINDOW_FORM_FORMLAMPS_H

@@ -2,8 +2,8 @@
 
 #include "mainwindow/form/registervalues.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,22 +11,22 @@
 
 namespace {
 
-const QButtonGroup *groupOf(RegisterGroup group, const RegisterGroups &groups)
+const QButtonGroup *groupOf(Device::RegisterGroup group, const RegisterGroups &groups)
 {
     switch (group) {
-    case RegisterGroup::Vhod1:
+    case Device::RegisterGroup::Vhod1:
         return groups.vhod1;
-    case RegisterGroup::Vhod2:
+    case Device::RegisterGroup::Vhod2:
         return groups.vhod2;
-    case RegisterGroup::SetVrk:
+    case Device::RegisterGroup::SetVrk:
         return groups.setVrk;
-    case RegisterGroup::SetVrkLin:
+    case Device::RegisterGroup::SetVrkLin:
         return groups.setVrkLin;
-    case RegisterGroup::Rele:
+    case Device::RegisterGroup::Rele:
         return groups.rele;
-    case RegisterGroup::Bouderate:
+    case Device::RegisterGroup::Bouderate:
         return groups.bouderate;
-    case RegisterGroup::None:
+    case Device::RegisterGroup::None:
         break;
     }
     return nullptr;
@@ -37,11 +37,11 @@ const QButtonGroup *groupOf(RegisterGroup group, const RegisterGroups &groups)
 std::optional<int> formRegisterValue(int index, const QWidget &form, const RegisterGroups &groups,
                                      double rangeVhod1)
 {
-    const RegisterInfo &info = registerInfo(index);
+    const Device::RegisterInfo &info = Device::registerInfo(index);
     const QString control = QString::fromLatin1(info.control);
 
     switch (info.kind) {
-    case RegisterKind::ButtonId: {
+    case Device::RegisterKind::ButtonId: {
         const QButtonGroup *group = groupOf(info.group, groups);
         if (!group)
             return std::nullopt;
@@ -53,29 +53,29 @@ std::optional<int> formRegisterValue(int index, const QWidget &form, const Regis
         }
         return std::nullopt;
     }
-    case RegisterKind::CheckBox: {
+    case Device::RegisterKind::CheckBox: {
         const auto *box = form.findChild<const QCheckBox *>(control);
         if (!box)
             return std::nullopt;
         return box->isChecked() ? 1 : 0;
     }
-    case RegisterKind::LevelVhod1:
-    case RegisterKind::LevelVhod2:
-    case RegisterKind::Tenths:
-    case RegisterKind::Whole: {
+    case Device::RegisterKind::LevelVhod1:
+    case Device::RegisterKind::LevelVhod2:
+    case Device::RegisterKind::Tenths:
+    case Device::RegisterKind::Whole: {
         const auto *box = form.findChild<const QDoubleSpinBox *>(control);
         if (!box)
             return std::nullopt;
         const double v = box->value();
         switch (info.kind) {
-        case RegisterKind::LevelVhod1:
-            return encodeLevel(v, rangeVhod1);
-        case RegisterKind::LevelVhod2:
-            return encodeLevel(v, vhod2FullScale);
-        case RegisterKind::Tenths:
-            return encodeTenths(v);
+        case Device::RegisterKind::LevelVhod1:
+            return Device::encodeLevel(v, rangeVhod1);
+        case Device::RegisterKind::LevelVhod2:
+            return Device::encodeLevel(v, Device::vhod2FullScale);
+        case Device::RegisterKind::Tenths:
+            return Device::encodeTenths(v);
         default:
-            return encodeWhole(v);
+            return Device::encodeWhole(v);
         }
     }
     default:
@@ -85,15 +85,15 @@ std::optional<int> formRegisterValue(int index, const QWidget &form, const Regis
 
 double registerControlValue(int index, int value, double rangeVhod1)
 {
-    const RegisterInfo &info = registerInfo(index);
+    const Device::RegisterInfo &info = Device::registerInfo(index);
     switch (info.kind) {
-    case RegisterKind::CheckBox:
+    case Device::RegisterKind::CheckBox:
         return value == 1 ? 1.0 : 0.0;
-    case RegisterKind::LevelVhod1:
-        return adcScaled(value, rangeVhod1);
-    case RegisterKind::LevelVhod2:
-        return adcScaled(value, vhod2FullScale);
-    case RegisterKind::Tenths:
+    case Device::RegisterKind::LevelVhod1:
+        return Device::adcScaled(value, rangeVhod1);
+    case Device::RegisterKind::LevelVhod2:
+        return Device::adcScaled(value, Device::vhod2FullScale);
+    case Device::RegisterKind::Tenths:
         return value / 10.0;
     default:
         return value;
@@ -102,5 +102,5 @@ double registerControlValue(int index, int value, double rangeVhod1)
 
 double halfBurstPeriod(const QDoubleSpinBox &periody)
 {
-    return oneDecimal(periody.value()) * 0.5;
+    return Device::oneDecimal(periody.value()) * 0.5;
 }

@@ -1,6 +1,8 @@
-#include "exchange/inputtype.h"
+#include "device/inputtype.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
+
+namespace Device {
 
 const AnalogueType *analogueType(int type)
 {
@@ -78,3 +80,5 @@ void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &sk
         skipVhod2 = 1;
     }
 }
+
+} // namespace Device

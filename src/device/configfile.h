@@ -1,5 +1,5 @@
-#ifndef CONFIGFILE_H
-#define CONFIGFILE_H
+#ifndef DEVICE_CONFIGFILE_H
+#define DEVICE_CONFIGFILE_H
 
 #include <QByteArray>
 #include <QHash>
@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+namespace Device {
 
 // The configuration file: the device settings as text, one line per register,
 //
@@ -88,4 +90,6 @@ struct ImportCheck
 // its range; the ramp on each burst (0051) wants one from 0 up to `halfBurstPeriod`.
 ImportCheck checkImportValue(const QString &key, const QString &value, double halfBurstPeriod);
 
-#endif // CONFIGFILE_H
+} // namespace Device
+
+#endif // DEVICE_CONFIGFILE_H

@@ -1,8 +1,10 @@
-#ifndef LAMPS_H
-#define LAMPS_H
+#ifndef DEVICE_LAMPS_H
+#define DEVICE_LAMPS_H
 
 #include <QString>
 #include <QVector>
+
+namespace Device {
 
 // The seven lamps of the form, one per flag register: which label shows it, which value lights
 // it, and the picture for each state. Decoding, the live poll, the RS-485 worker's reports and
@@ -29,4 +31,6 @@ const LampInfo *lampOfMessage(const QString &message, bool *lit);
 // What every lamp shows while no device is connected.
 extern const char *const lampResetPicture;
 
-#endif // LAMPS_H
+} // namespace Device
+
+#endif // DEVICE_LAMPS_H

@@ -1,10 +1,12 @@
-#ifndef REGISTERMAP_H
-#define REGISTERMAP_H
+#ifndef DEVICE_REGISTERMAP_H
+#define DEVICE_REGISTERMAP_H
 
 #include <QMap>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+
+namespace Device {
 
 // The VRK regulator's 33 holding registers. The enumerator is the register's index in
 // lst_addr_all; registerInfo() gives everything else that is known about it.
@@ -145,4 +147,6 @@ double adcScaled(int counts, double fullScale); // an ADC level: counts * fullSc
 double outputPowerPercent(int value);           // 0061, in tenths of a per cent
 QString outputPowerText(int value);             // 0061 as shown: whole per cent
 
-#endif // REGISTERMAP_H
+} // namespace Device
+
+#endif // DEVICE_REGISTERMAP_H

@@ -72,7 +72,7 @@ void TestConfigFuzz::writtenFilesReadBack()
                                    "0062", "0063", "0060", "0070", "0080", "0081"};
     QRandomGenerator random(7);
     for (int round = 0; round < 2000; ++round) {
-        QVector<ConfigLine> lines;
+        QVector<Device::ConfigLine> lines;
         QMap<QString, QString> expected;
         for (const QString &address : addresses) {
             if (random.bounded(4) == 0)
@@ -81,7 +81,7 @@ void TestConfigFuzz::writtenFilesReadBack()
             lines.append({address, value});
             expected.insert(address, QString::number(value));
         }
-        QCOMPARE(parseConfigFile(configFileText(lines)), expected);
+        QCOMPARE(Device::parseConfigFile(Device::configFileText(lines)), expected);
     }
 }
 

@@ -1,11 +1,13 @@
-#include "exchange/configfile.h"
+#include "device/configfile.h"
 
-#include "exchange/inputtype.h"
-#include "exchange/registermap.h"
+#include "device/inputtype.h"
+#include "device/registermap.h"
 
 #include <QBuffer>
 #include <QTextCodec>
 #include <QTextStream>
+
+namespace Device {
 
 namespace {
 
@@ -126,3 +128,5 @@ ImportCheck checkImportValue(const QString &key, const QString &value, double ha
     check.d = d;
     return check;
 }
+
+} // namespace Device

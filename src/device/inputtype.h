@@ -1,5 +1,5 @@
-#ifndef INPUTTYPE_H
-#define INPUTTYPE_H
+#ifndef DEVICE_INPUTTYPE_H
+#define DEVICE_INPUTTYPE_H
 
 // The input types of the regulator: what the type of input 1 (0010) and the role of input 2
 // (0020) mean, with their units, full scales and level margins. Every question that the form,
@@ -8,6 +8,8 @@
 // analogue, nor the RS-485 setpoint; each question says what it answers for it.
 
 #include <QString>
+
+namespace Device {
 
 namespace units {
 constexpr char volt[] = "В";
@@ -72,4 +74,6 @@ constexpr double vhod2FullScale = 5.0;
 // setpoint out, and input 2 off (0) leaves input 2 out. Any other register changes nothing.
 void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &skipRs485);
 
-#endif // INPUTTYPE_H
+} // namespace Device
+
+#endif // DEVICE_INPUTTYPE_H

@@ -1,6 +1,8 @@
-#include "exchange/lamps.h"
+#include "device/lamps.h"
 
-#include "exchange/registermap.h"
+#include "device/registermap.h"
+
+namespace Device {
 
 namespace {
 
@@ -67,3 +69,5 @@ const LampInfo *lampOfMessage(const QString &message, bool *lit)
     }
     return nullptr;
 }
+
+} // namespace Device

@@ -1,4 +1,6 @@
-#include "exchange/registermap.h"
+#include "device/registermap.h"
+
+namespace Device {
 
 namespace {
 
@@ -189,3 +191,5 @@ QString outputPowerText(int value)
 {
     return QString::number(outputPowerPercent(value), 'f', 0);
 }
+
+} // namespace Device
