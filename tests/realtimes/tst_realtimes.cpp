@@ -513,7 +513,8 @@ void TestRealTimes::settersBeforeGaugesAreHarmless()
 
 // The three dials of each full scale the program uses, with values on their needles, at a square
 // and an uneven size, against what they drew when the reference was taken
-// (tests/data/live-dials.txt). VRK_WRITE_REFERENCE=1 writes the file anew instead of comparing.
+// (tests/data/live-dials.txt). VRK_WRITE_REFERENCE=1 writes the file anew instead of comparing:
+// the first row that the run draws empties it, and every row then appends its own drawing.
 void TestRealTimes::dialsDrawnAsReference_data()
 {
     QTest::addColumn<double>("fullScale");
@@ -555,7 +556,10 @@ void TestRealTimes::dialsDrawnAsReference()
     const QString header = QStringLiteral("== ") + QString::fromUtf8(QTest::currentDataTag());
     QFile file(QString::fromUtf8(VRK_TEST_DATA "/live-dials.txt"));
     if (qEnvironmentVariableIntValue("VRK_WRITE_REFERENCE")) {
-        QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+        static bool emptied = false;
+        QVERIFY(file.open(emptied ? QIODevice::Append | QIODevice::Text
+                                  : QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        emptied = true;
         file.write((QStringList(header) + log).join('\n').toUtf8() + '\n');
         QSKIP("reference written");
     }
