@@ -4,12 +4,11 @@
 //
 //   build/bench/bench_gauge [runs]
 
-#include "gaugesamples.h"
-
 #include "gauge/gaugedegreesitem.h"
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
+#include "gaugesamples.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +20,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QtTest>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>

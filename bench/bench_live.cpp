@@ -5,12 +5,11 @@
 //   - one pass of the RS-485 worker on its own thread (open, the setpoint write, eight reads,
 //     close): target median at most 110 ms, inside the 400 ms period.
 // This is not a test; it prints figures.
+#include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
 #include "vrkstandin.h"
-
-#include "mainwindow/mainwindow.h"
-#include "host/serialportsource.h"
 #include "worker/read_vrk.h"
 
 #include <QAbstractButton>

@@ -3,12 +3,11 @@
 // second. It prints the resident memory over the run, which should stay flat within 5 MB once
 // warmed up, and the passes made against those the 400 ms tick allows.
 // This is not a test; it prints figures.
+#include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
 #include "vrkstandin.h"
-
-#include "mainwindow/mainwindow.h"
-#include "host/serialportsource.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,8 +8,8 @@
 // and cut to the window; on any other platform the window draws itself into the picture.
 #include "dialoganswerer.h"
 #include "host/appfont.h"
-#include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
 #include "vrkstandin.h"

@@ -8,14 +8,13 @@
 // program's own do. Connect at any baud rate with parity "no" (a pty has no parity). The
 // stand-in is a regulator with device id 1 at its default registers and takes the save-settings
 // command. It ends with the window, or with Ctrl-C.
-#include "vrksavecommand.h"
-#include "vrkstandin.h"
-
 #include "host/appdir.h"
 #include "host/appfont.h"
 #include "host/qttranslation.h"
 #include "host/serialportsource.h"
 #include "mainwindow/mainwindow.h"
+#include "vrksavecommand.h"
+#include "vrkstandin.h"
 
 #include <QApplication>
 #include <QDir>

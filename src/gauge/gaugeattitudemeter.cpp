@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QtMath>
+
 #include <cmath>
 #include <initializer_list>
 

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPen>
+
 #include <cmath>
 
 GaugeDegreesItem::GaugeDegreesItem(QObject *parent)

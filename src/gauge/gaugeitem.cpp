@@ -1,6 +1,7 @@
 #include "gauge/gaugeitem.h"
 
 #include <QtGlobal>
+
 #include <cmath>
 
 GaugeItem::GaugeItem(QObject *parent)

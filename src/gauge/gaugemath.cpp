@@ -1,8 +1,8 @@
 #include "gauge/gaugemath.h"
 
 #include <climits>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 
 namespace GaugeMath {
 

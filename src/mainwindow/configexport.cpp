@@ -1,14 +1,13 @@
 // Export of the form's device settings into a configuration file, with the values that
 // write-all would send, in decimal. Nothing is sent to the device.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
-#include "host/appdir.h"
 #include "daylogs/daylog.h"
 #include "device/configfile.h"
 #include "device/registermap.h"
+#include "host/appdir.h"
 #include "mainwindow/form/registervalues.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/texts.h"
 
 #include <QDir>

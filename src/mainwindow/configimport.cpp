@@ -1,13 +1,12 @@
 // Import of a configuration file into the form. Nothing is sent to the device; the operator
 // writes the form with write-all afterwards.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
-#include "host/appdir.h"
 #include "device/configfile.h"
 #include "device/registermap.h"
+#include "host/appdir.h"
 #include "mainwindow/form/registervalues.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QDebug>
 #include <QFile>

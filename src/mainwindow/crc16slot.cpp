@@ -1,8 +1,7 @@
 // The CRC slot: the Modbus CRC-16 of a frame, as the exchange computes it.
 
-#include "mainwindow/mainwindow.h"
-
 #include "exchange/crc16.h"
+#include "mainwindow/mainwindow.h"
 
 quint16 MainWindow::crc16_modbus(QByteArray array)
 {

@@ -2,15 +2,14 @@
 // says of the link and of the registers still to come, then its controls, set as import sets
 // them (registercontrols.cpp).
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
+#include "daylogs/daylog.h"
+#include "daylogs/readlog.h"
 #include "device/inputtype.h"
 #include "device/registermap.h"
 #include "exchange/reply.h"
-#include "daylogs/daylog.h"
 #include "mainwindow/form/levelboxes.h"
-#include "daylogs/readlog.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QDebug>
 #include <QDoubleSpinBox>

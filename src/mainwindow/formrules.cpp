@@ -1,10 +1,10 @@
 // The rules that tie the settings form together: the radio-group handlers, the check-by-id
 // setters through which code puts a register value onto a group, and the defaults button.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
 #include "mainwindow/form/levelboxes.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -2,9 +2,7 @@
 // poll itself, and the two receivers of the RS-485 worker's reports (the output power text and
 // the lamp pictures).
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
 #include "device/inputtype.h"
 #include "device/lamps.h"
 #include "device/registermap.h"
@@ -14,6 +12,7 @@
 #include "mainwindow/form/formlamps.h"
 #include "mainwindow/form/formstates.h"
 #include "mainwindow/form/noreplystatus.h"
+#include "mainwindow/mainwindow.h"
 #include "realtimes/realtimes.h"
 
 #include <QAbstractButton>

@@ -3,11 +3,11 @@
 // destructor that stops the timers and the worker, and the close that ends the program.
 
 #include "mainwindow/mainwindow.h"
-#include "ui_mainwindow.h"
 
-#include "host/appdir.h"
-#include "exchange/linksettings.h"
+#include "ui_mainwindow.h"
 #include "device/registermap.h"
+#include "exchange/linksettings.h"
+#include "host/appdir.h"
 #include "host/screengeometry.h"
 #include "host/serialportsource.h"
 #include "host/settingsfile.h"

@@ -1,17 +1,17 @@
 #ifndef MAINWINDOW_MAINWINDOW_H
 #define MAINWINDOW_MAINWINDOW_H
 
+#include "exchange/linestate.h"
+#include "mainwindow/form/livepollpause.h"
+#include "mainwindow/form/networkedits.h"
+#include "worker/read_vrk.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
 #include <QThread>
-
-#include "exchange/linestate.h"
-#include "mainwindow/form/networkedits.h"
-#include "mainwindow/form/livepollpause.h"
-#include "worker/read_vrk.h"
 
 class QButtonGroup;
 class QCloseEvent;

@@ -1,14 +1,13 @@
 // Read-all: the device's registers 0010 to 0111 into the form, logged in the day's read log.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
-#include "exchange/exchange.h"
-#include "device/registermap.h"
-#include "exchange/transaction.h"
 #include "daylogs/daylog.h"
-#include "mainwindow/form/linkonform.h"
 #include "daylogs/readlog.h"
+#include "device/registermap.h"
+#include "exchange/exchange.h"
+#include "exchange/transaction.h"
+#include "mainwindow/form/linkonform.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/texts.h"
 
 #include <QDebug>

@@ -7,14 +7,13 @@
 // bounds that the value itself gives the other controls follow. Where a read and an import differ
 // (the output maximum below the minimum, the traces), `source` says which one sets the value.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
 #include "device/inputtype.h"
 #include "device/lamps.h"
 #include "device/registermap.h"
 #include "mainwindow/form/formlamps.h"
 #include "mainwindow/form/registervalues.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QCheckBox>
 #include <QDebug>

@@ -2,13 +2,12 @@
 // the worker and starts its thread, the stop of the worker, and what its passes say of the
 // device's answers.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
 #include "device/inputtype.h"
 #include "device/registermap.h"
 #include "mainwindow/form/formstates.h"
 #include "mainwindow/form/noreplystatus.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/texts.h"
 
 #include <QAbstractButton>

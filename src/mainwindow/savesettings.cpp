@@ -1,11 +1,10 @@
 // The save-settings command: the device stores its present settings.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
+#include "device/registermap.h"
 #include "exchange/exchange.h"
 #include "exchange/transaction.h"
-#include "device/registermap.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/texts.h"
 
 #include <QDebug>

@@ -1,15 +1,14 @@
 // The serial link to the regulator: connect and disconnect, the state of the form that belongs
 // to an open or a closed link, the port check that runs every second, and the help page.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
 #include "device/inputtype.h"
 #include "device/lamps.h"
 #include "exchange/linksettings.h"
+#include "host/serialportsource.h"
 #include "mainwindow/form/formlamps.h"
 #include "mainwindow/form/formstates.h"
-#include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/texts.h"
 
 #include <QAbstractButton>

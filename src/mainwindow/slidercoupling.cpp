@@ -3,10 +3,9 @@
 // box; every change of a box's value, also one made by code, moves its slider and bounds the
 // settings that depend on it.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
 #include "device/inputtype.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QDebug>
 

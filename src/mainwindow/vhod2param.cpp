@@ -2,13 +2,12 @@
 // vhod2_used, then input 2 setting the maximum. Nothing in the user interface starts it; it is
 // reachable by name through the meta-object system.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
 #include "device/registermap.h"
 #include "exchange/exchange.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/texts.h"
 
 #include <QDebug>

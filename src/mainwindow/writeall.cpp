@@ -1,18 +1,17 @@
 // Write-all: the settings form into the device, one function-06 request per register, logged in
 // the day's write log, then read back.
 
-#include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
-
-#include "exchange/exchange.h"
+#include "daylogs/daylog.h"
+#include "daylogs/writelog.h"
 #include "device/inputtype.h"
 #include "device/registermap.h"
-#include "exchange/transaction.h"
+#include "exchange/exchange.h"
 #include "exchange/trace.h"
-#include "daylogs/daylog.h"
-#include "mainwindow/form/registervalues.h"
+#include "exchange/transaction.h"
 #include "mainwindow/form/linkonform.h"
-#include "daylogs/writelog.h"
+#include "mainwindow/form/registervalues.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/texts.h"
 
 #include <QButtonGroup>

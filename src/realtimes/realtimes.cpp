@@ -1,6 +1,7 @@
 #include "realtimes/realtimes.h"
-#include "ui_realtimes.h"
 
+#include "ui_realtimes.h"
+#include "device/inputtype.h"
 #include "gauge/gaugearcitem.h"
 #include "gauge/gaugebackgrounditem.h"
 #include "gauge/gaugecolorband.h"
@@ -10,7 +11,6 @@
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
-#include "device/inputtype.h"
 
 #include <QCloseEvent>
 

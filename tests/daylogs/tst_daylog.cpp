@@ -1,10 +1,9 @@
 // What both day logs share: the day's folder and file, the header of a run, the clock that dates
 // them, how text goes into the file and the time-out line.
-#include "scopedappdir.h"
-
 #include "daylogs/daylog.h"
 #include "daylogs/readlog.h"
 #include "daylogs/writelog.h"
+#include "scopedappdir.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,10 +8,9 @@
 #include <QLoggingCategory>
 #include <QtTest>
 
-#include <modbus/modbus.h>
-
 #include <atomic>
 #include <cerrno>
+#include <modbus/modbus.h>
 #include <mutex>
 #include <thread>
 

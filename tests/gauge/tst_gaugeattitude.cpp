@@ -1,13 +1,13 @@
 // The attitude meter item: pitch offsets, the horizon and its upright case, the pitch ladder and
 // the fixed roll scale.
 
-#include "recordingpaintdevice.h"
-
 #include "gauge/gaugeattitudemeter.h"
 #include "gauge/gaugewidget.h"
+#include "recordingpaintdevice.h"
 
 #include <QPainter>
 #include <QtTest>
+
 #include <cmath>
 
 using Op = RecordingPaintDevice::Op;

@@ -1,9 +1,6 @@
 // The drawing items of the gauge kit (all but the needle): the step rule, ticks, value labels,
 // text labels, backgrounds, glass, arc and colour band, and which setters ask for a repaint.
 
-#include "gaugeprobe.h"
-#include "recordingpaintdevice.h"
-
 #include "gauge/gaugearcitem.h"
 #include "gauge/gaugeattitudemeter.h"
 #include "gauge/gaugebackgrounditem.h"
@@ -15,10 +12,13 @@
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
+#include "gaugeprobe.h"
+#include "recordingpaintdevice.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QtTest>
+
 #include <cmath>
 #include <functional>
 

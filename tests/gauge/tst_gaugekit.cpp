@@ -1,9 +1,6 @@
 // The gauge widget and the two item base classes: geometry, value-to-angle mapping, range
 // setters, factories, painting order and the items' hold on their host widget.
 
-#include "gaugeprobe.h"
-#include "recordingpaintdevice.h"
-
 #include "gauge/gaugearcitem.h"
 #include "gauge/gaugeattitudemeter.h"
 #include "gauge/gaugebackgrounditem.h"
@@ -14,10 +11,13 @@
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
+#include "gaugeprobe.h"
+#include "recordingpaintdevice.h"
 
 #include <QPainter>
 #include <QPointer>
 #include <QtTest>
+
 #include <cmath>
 #include <functional>
 

@@ -1,16 +1,16 @@
 // The gauge needle: clamping, its value label, its shapes and where it points.
 
-#include "gaugeprobe.h"
-#include "recordingpaintdevice.h"
-
 #include "gauge/gaugebackgrounditem.h"
 #include "gauge/gaugelabelitem.h"
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugewidget.h"
+#include "gaugeprobe.h"
+#include "recordingpaintdevice.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QtTest>
+
 #include <cmath>
 
 using Op = RecordingPaintDevice::Op;

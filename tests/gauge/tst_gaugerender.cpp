@@ -1,19 +1,19 @@
 // Renders whole gauges into images (written to gauge-shots/ beside the test, for looking at) and
 // checks what a whole dial draws.
 
-#include "gaugeprobe.h"
-#include "gaugesamples.h"
-#include "recordingpaintdevice.h"
-
 #include "gauge/gaugeattitudemeter.h"
 #include "gauge/gaugedegreesitem.h"
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugewidget.h"
+#include "gaugeprobe.h"
+#include "gaugesamples.h"
+#include "recordingpaintdevice.h"
 
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QtTest>
+
 #include <memory>
 
 namespace {

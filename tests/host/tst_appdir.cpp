@@ -1,7 +1,6 @@
 // The program's folder and the two folders in it, and the seam that gives a test its own.
-#include "scopedappdir.h"
-
 #include "host/appdir.h"
+#include "scopedappdir.h"
 
 #include <QCoreApplication>
 #include <QtTest>

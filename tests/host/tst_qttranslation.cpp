@@ -1,8 +1,7 @@
 // Qt's own texts in Russian: which qtbase_ru.qm the program finds, and what Qt's dialogs and
 // buttons then say.
-#include "scopedappdir.h"
-
 #include "host/qttranslation.h"
+#include "scopedappdir.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

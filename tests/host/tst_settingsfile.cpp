@@ -1,8 +1,7 @@
 // settings.ini: the six keys that read-all writes, in the file as the settings class lays it
 // out, and the four that the start reads back.
-#include "scopedappdir.h"
-
 #include "host/settingsfile.h"
+#include "scopedappdir.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "connectedwindow.h"
-#include "dialoganswerer.h"
+#include "daylogs/daylog.h"
 #include "device/configfile.h"
 #include "device/registermap.h"
-#include "daylogs/daylog.h"
+#include "dialoganswerer.h"
 #include "mainwindowprobe.h"
 
 #include <QAction>

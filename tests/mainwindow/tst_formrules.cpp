@@ -1,7 +1,7 @@
 // The rules of the settings form: the four radio-group handlers, the check-by-id setters, the
 // signal blocking of the level boxes and the defaults button.
-#include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
 

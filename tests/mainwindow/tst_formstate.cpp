@@ -1,5 +1,5 @@
-#include "formtree.h"
 #include "ui_mainwindow.h"
+#include "formtree.h"
 
 #include <QtTest>
 

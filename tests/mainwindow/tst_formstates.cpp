@@ -3,16 +3,15 @@
 // enabled, so each table pins the whole form.
 
 #include "connectedwindow.h"
-#include "mainwindowprobe.h"
-
 #include "mainwindow/mainwindow.h"
+#include "mainwindowprobe.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
-#include <QSerialPort>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSerialPort>
 #include <QWidget>
 #include <QtTest>
 

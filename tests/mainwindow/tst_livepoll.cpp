@@ -2,15 +2,14 @@
 // fields and lamps, the locked controls, the live windows, and the worker's two receivers.
 
 #include "connectedwindow.h"
-#include "mainwindowprobe.h"
-#include "shownpicture.h"
-
 #include "gauge/gaugelabelitem.h"
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugewidget.h"
-#include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindowprobe.h"
 #include "realtimes/realtimes.h"
+#include "shownpicture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,7 +37,6 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-
 #include <unistd.h>
 
 using Behaviour = VrkStandIn::Behaviour;

@@ -1,7 +1,7 @@
+#include "ui_mainwindow.h"
 #include "formtree.h"
 #include "host/appfont.h"
 #include "shownpicture.h"
-#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,11 +1,10 @@
 // Read-all against the regulator stand-in: the form, the read log, settings.ini, the status
 // texts, and a device that stays silent or answers only in part.
 #include "connectedwindow.h"
+#include "daylogs/daylog.h"
 #include "dialoganswerer.h"
-
 #include "exchange/crc16.h"
 #include "exchange/request.h"
-#include "daylogs/daylog.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QComboBox>

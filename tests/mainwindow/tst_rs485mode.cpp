@@ -2,11 +2,10 @@
 // the worker on its own port and thread, what they show, and every way the mode ends.
 
 #include "connectedwindow.h"
+#include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "shownpicture.h"
-
-#include "mainwindow/mainwindow.h"
-#include "host/serialportsource.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,9 +25,8 @@
 #include <QtTest>
 
 #include <atomic>
-#include <thread>
-
 #include <dirent.h>
+#include <thread>
 #include <unistd.h>
 
 using Behaviour = VrkStandIn::Behaviour;

@@ -1,11 +1,10 @@
 // The save-settings command against the regulator stand-in.
 #include "connectedwindow.h"
-#include "dialoganswerer.h"
-#include "vrksavecommand.h"
-
 #include "device/registermap.h"
+#include "dialoganswerer.h"
 #include "exchange/request.h"
 #include "mainwindow/mainwindow.h"
+#include "vrksavecommand.h"
 
 #include <QGroupBox>
 #include <QLoggingCategory>

@@ -2,8 +2,8 @@
 // form of each link state, the port check every second, the port's error text and the help page.
 #include "exchange/exchange.h"
 #include "exchange/request.h"
-#include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
 #include "shownpicture.h"

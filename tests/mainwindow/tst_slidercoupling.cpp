@@ -1,7 +1,7 @@
 // Sliders and spin boxes kept together, and the ranges that follow from a value: the level
 // margins, the ramp bounded by the burst period, the output limits and the RS-485 setpoint.
-#include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
 

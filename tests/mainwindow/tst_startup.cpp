@@ -1,15 +1,15 @@
 #include "formtree.h"
-#include "mainwindow/mainwindow.h"
 #include "host/screengeometry.h"
 #include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "scopedappdir.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>

@@ -1,8 +1,8 @@
 // Numbers typed into the form's spin boxes key by key, past a box's bounds and within them: what
 // the box keeps while typing, the value it takes on Enter or when it loses focus, and the slider
 // and the partner box that follow that value.
-#include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "scopedappdir.h"
 

@@ -1,10 +1,9 @@
 // Write-all against the regulator stand-in: what is written and passed over, the encodings, the
 // write log, the change of the device's network settings, failures, and the read-back.
 #include "connectedwindow.h"
-#include "dialoganswerer.h"
-
-#include "exchange/request.h"
 #include "daylogs/daylog.h"
+#include "dialoganswerer.h"
+#include "exchange/request.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QComboBox>

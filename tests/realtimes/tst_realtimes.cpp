@@ -1,11 +1,7 @@
 // The live values window: its form, the three dials that create_gauges builds, the six setters
 // and what closing the window does.
 
-#include "gaugeprobe.h"
-#include "paintlog.h"
-#include "recordingpaintdevice.h"
-#include "scopedappdir.h"
-
+#include "device/inputtype.h"
 #include "gauge/gaugearcitem.h"
 #include "gauge/gaugebackgrounditem.h"
 #include "gauge/gaugecolorband.h"
@@ -15,10 +11,13 @@
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugevaluesitem.h"
 #include "gauge/gaugewidget.h"
-#include "mainwindow/mainwindow.h"
+#include "gaugeprobe.h"
 #include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
+#include "paintlog.h"
 #include "realtimes/realtimes.h"
-#include "device/inputtype.h"
+#include "recordingpaintdevice.h"
+#include "scopedappdir.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "connectedwindow.h"
 
 #include "daylogs/daylog.h"
-#include "mainwindow/mainwindow.h"
 #include "host/serialportsource.h"
+#include "mainwindow/mainwindow.h"
 #include "shownpicture.h"
 
 #include <QAbstractButton>

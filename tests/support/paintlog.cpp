@@ -2,6 +2,7 @@
 
 #include <QGradient>
 #include <QUrl>
+
 #include <cmath>
 
 namespace {

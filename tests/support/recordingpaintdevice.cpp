@@ -1,8 +1,8 @@
 #include "recordingpaintdevice.h"
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPixmap>
-#include <QImage>
 #include <QWidget>
 
 // Claims every feature, so that QPainter hands each primitive over as it is, with the state,

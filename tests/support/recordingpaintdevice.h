@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTransform>
 #include <QVector>
+
 #include <memory>
 
 class QWidget;

@@ -3,12 +3,12 @@
 // values, dragged sliders, the menu actions, the boxes and file dialogs answered. After each step
 // the test looks at what the operator and the plant would see: the device's registers, the logs,
 // "settings.ini", the exported file and the form.
-#include "dialoganswerer.h"
 #include "device/registermap.h"
+#include "dialoganswerer.h"
 #include "gauge/gaugeneedleitem.h"
+#include "host/serialportsource.h"
 #include "loglines.h"
 #include "mainwindow/mainwindow.h"
-#include "host/serialportsource.h"
 #include "mainwindowprobe.h"
 #include "operatorinput.h"
 #include "programfiles.h"

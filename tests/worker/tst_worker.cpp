@@ -3,7 +3,6 @@
 
 #include "closedportuse.h"
 #include "vrkstandin.h"
-
 #include "worker/read_vrk.h"
 
 #include <QElapsedTimer>
