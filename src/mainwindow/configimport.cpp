@@ -108,12 +108,12 @@ void MainWindow::followImportedRegister(int index, int value)
         ui->gr_box_485->setEnabled(false);
         break;
     case Device::reg_id_ustr:
-        // The address coupling compares the form's address with the link's even when the box
-        // already held the imported value.
+        // The address coupling judges the form's address also when the box already held the
+        // imported value.
         on_spin_set_id_ustr_valueChanged(ui->spin_set_id_ustr->value());
         break;
     case Device::reg_bouderate:
-        checked_rs_485_settings(value); // the baud-rate radios' comparison with the link's
+        checked_rs_485_settings(value); // the radios' judgement, which the setter does not run
         break;
     default:
         break;

@@ -47,21 +47,21 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
         return;
     if (decodeDeviceState(ids, value))
         setRegisterControls(ids, value, ControlSource::Device);
-    forgetNetworkEdit(ids);
+    noteDeviceNetwork(ids, value);
 }
 
-// The device's own address or baud rate is now on the form (setting the address ran its
-// handler, which took it for an edit): it is no change of the device's network, whatever the
-// link runs at.
-void MainWindow::forgetNetworkEdit(int ids)
+// The device's own address or baud rate, as read: what the form holds of it is judged against
+// this value from now on. A code that no radio has (4 and up) leaves the radios as they were, and
+// what they hold is then a change.
+void MainWindow::noteDeviceNetwork(int ids, int value)
 {
-    if (ids == Device::reg_id_ustr) {
-        networkEdits.address = false;
-        compareAddressWithLink();
-    } else if (ids == Device::reg_bouderate) {
-        networkEdits.baudRate = false;
-        compareBaudWithLink();
-    }
+    if (ids == Device::reg_id_ustr)
+        deviceNetwork.setAddress(value);
+    else if (ids == Device::reg_bouderate)
+        deviceNetwork.setBaudRate(value);
+    else
+        return;
+    judgeNetworkChanges();
 }
 
 // The state that a value read from the device gives the window, and whether

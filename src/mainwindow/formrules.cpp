@@ -3,6 +3,7 @@
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
+#include "device/registermap.h"
 #include "mainwindow/form/levelboxes.h"
 #include "mainwindow/mainwindow.h"
 
@@ -180,38 +181,30 @@ void MainWindow::checked_vhod2_clicked(int per)
 
 void MainWindow::checked_rs_485_settings(int /*per*/)
 {
-    networkEdits.baudRate = true;
-    compareBaudWithLink();
+    judgeNetworkChanges();
 }
 
-// The device's own address and baud rate on the form against the link's, as they stand now. Only
-// a value that the operator or an import put there is judged; the one read from the device is no
-// change. The two may only be changed one at a time: while one is changed, the other's group is
-// disabled.
-void MainWindow::compareAddressWithLink()
+// The one rule for the device's own address and baud rate on the form, from the values as they
+// stand now: each is changed when it differs from the device's own (deviceNetwork: nothing is a
+// change before a read on this link) and from the link's, which must then follow the device. The
+// two may only be changed one at a time: while one is changed, the other's group is disabled.
+void MainWindow::judgeNetworkChanges()
 {
+    const double address = ui->spin_set_id_ustr->value();
     // At its value 0 the link's address box shows "1", the address it uses.
-    const bool changed = networkEdits.address
-                         && ui->spin_set_id_ustr->value() != ui->spin_address_device->text().toDouble();
-    ui->group_box_bauderate->setEnabled(!changed);
-    id_ustr_changed = changed ? 1 : 0;
-}
+    const bool addressChanged = deviceNetwork.addressChanged(Device::encodeWhole(address))
+                                && address != ui->spin_address_device->text().toDouble();
 
-void MainWindow::compareBaudWithLink()
-{
     // A device rate is chosen by the radios of ids 0 to 3 (the first four link rates); with none
     // checked there is none to write.
     const int id = grp_bouderate->checkedId();
-    const bool chosen = networkEdits.baudRate && id >= 0 && id <= 3;
-    const bool changed = chosen && lst_baudrete.value(id) != ui->cmb_baud->currentText();
-    ui->gr_set_id_rs_485->setEnabled(!changed);
-    bouderate_changed = changed ? 1 : 0;
-}
+    const bool baudChanged = id >= 0 && id <= 3 && deviceNetwork.baudRateChanged(id)
+                             && lst_baudrete.value(id) != ui->cmb_baud->currentText();
 
-void MainWindow::compareNetworkWithLink()
-{
-    compareAddressWithLink();
-    compareBaudWithLink();
+    id_ustr_changed = addressChanged ? 1 : 0;
+    bouderate_changed = baudChanged ? 1 : 0;
+    ui->group_box_bauderate->setEnabled(!addressChanged);
+    ui->gr_set_id_rs_485->setEnabled(!baudChanged);
 }
 
 void MainWindow::checked_set_vrk_clicked(int per)

@@ -138,9 +138,9 @@ void MainWindow::connectTimersAndWorker()
     connect(grp_set_vrk, &QButtonGroup::idClicked, this, &MainWindow::checked_set_vrk_clicked);
     // The device's own address and baud rate on the form are judged against the link's.
     connect(ui->spin_address_device, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &MainWindow::compareAddressWithLink);
+            &MainWindow::judgeNetworkChanges);
     connect(ui->cmb_baud, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &MainWindow::compareNetworkWithLink);
+            &MainWindow::judgeNetworkChanges);
     connect(timer_real_time, &QTimer::timeout, this, &MainWindow::updateTime);
     connect(timer_errors, &QTimer::timeout, this, &MainWindow::updateErrors);
     connect(timer_rs_485, &QTimer::timeout, this, &MainWindow::update_rs_485_real_time);

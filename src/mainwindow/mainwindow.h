@@ -2,8 +2,8 @@
 #define MAINWINDOW_MAINWINDOW_H
 
 #include "exchange/linestate.h"
+#include "mainwindow/form/devicenetwork.h"
 #include "mainwindow/form/livepollpause.h"
-#include "mainwindow/form/networkedits.h"
 #include "worker/read_vrk.h"
 
 #include <QMainWindow>
@@ -121,17 +121,15 @@ private:
     bool decodeDeviceState(int index, int value);
     void decodeVhod1Type(int value);             // 0010 read: live lock, unit, range
     void showInputReading(int index, int value); // 0011 or 0021 read
-    void forgetNetworkEdit(int index);           // 0080 or 0081 read: the device's own
+    void noteDeviceNetwork(int index, int value); // 0080 or 0081 read: the device's own
 
     // formrules.cpp
     void applyControlModeBoxes(int mode); // the seven mode-dependent boxes for a control mode
     void applyAnalogueVhod1(int per);     // checked_vhod1_clicked for types 1..4
     void muteVhod2Levels();               // input-2 level boxes blocked at 0
-    // id_ustr_changed, bouderate_changed and the groups they lock, from networkEdits, the form
-    // and the link.
-    void compareAddressWithLink();
-    void compareBaudWithLink();
-    void compareNetworkWithLink(); // both
+    // id_ustr_changed, bouderate_changed and the groups they lock, from the form's values, the
+    // device's own (deviceNetwork) and the link's, as they stand.
+    void judgeNetworkChanges();
 
     // livedisplay.cpp
     void endLiveDisplay(); // the live switch-off; the window stays as it is
@@ -191,6 +189,7 @@ private:
     QSerialPort *serial;
     Exchange::LineState serialLine; // serial's exchange state, cleared when it opens or closes
     LivePollPause livePollPause;    // after a silent live tick; cleared when serial opens or closes
+    DeviceNetwork deviceNetwork;    // 0080 and 0081 as read; forgotten when serial opens or closes
     QMap<int, QString> lst_addr_all;
     QMap<int, QString> lst_addr_real_time;
     RealTimes *real_times = nullptr;
@@ -203,10 +202,8 @@ private:
     int skip_vhod1 = 0;
     int skip_vhod2 = 0;
     int skip_rs_485 = 0;
-    int id_ustr_changed = 0;
-    int bouderate_changed = 0;
-    // Cleared when the link opens or closes; read-all's decoding of 0080 and 0081 clears its half.
-    NetworkEdits networkEdits;
+    int id_ustr_changed = 0;   // judgeNetworkChanges
+    int bouderate_changed = 0; // judgeNetworkChanges
     QButtonGroup *grp_vhod1 = nullptr;
     QButtonGroup *grp_vhod2 = nullptr;
     QButtonGroup *grp_set_vrk = nullptr;

@@ -46,10 +46,11 @@ void MainWindow::on_btn_conn_clicked()
     // Nothing of an earlier opening is pending on the line, whichever port it was.
     serialLine.clear();
     livePollPause.clear();
+    // Nothing is read on this link yet: the RS-485 switch-off connects again without a close.
+    deviceNetwork.clear();
 
     if (serial->isOpen()) {
         linkReadAddress.clear();
-        networkEdits.clear();
         showLinkOpen();
     }
 
@@ -77,6 +78,7 @@ void MainWindow::closeLink()
         serial->close();
     serialLine.clear();
     livePollPause.clear();
+    deviceNetwork.clear();
 }
 
 // The link's port is gone: the operator can only connect again.
@@ -122,18 +124,17 @@ void MainWindow::enableFormForOpenLink()
     applyFormState(*this, FormState::LinkOpen, conditions);
 
     applyControlModeBoxes(grp_set_vrk->checkedId());
-    // The address and baud-rate groups as the operator's or an import's values, if any, stand
-    // against this link.
-    compareNetworkWithLink();
+    // Nothing is read on this link yet, so nothing on the form is a change: both groups open.
+    judgeNetworkChanges();
 }
 
 void MainWindow::resetFormForClosedLink()
 {
     stopLiveModes();
 
-    id_ustr_changed = 0;
-    bouderate_changed = 0;
-    networkEdits.clear();
+    // The device's own address and baud rate went with the link (closeLink): both flags are 0,
+    // both groups open for the next link.
+    judgeNetworkChanges();
     linkReadAddress.clear();
 
     // setChecked emits no clicked(): the two mode switches are not run.

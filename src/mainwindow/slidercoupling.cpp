@@ -240,7 +240,5 @@ void MainWindow::on_spin_set_id_ustr_valueChanged(double arg1)
     ui->slider_set_id_ustr->setValue(int(arg1));
 
     qDebug() << arg1 << ("\"" + ui->spin_address_device->text() + "\"");
-    // Read-all's decoding forgets this again once it has put the device's own address here.
-    networkEdits.address = true;
-    compareAddressWithLink();
+    judgeNetworkChanges();
 }

@@ -40,9 +40,9 @@ void MainWindow::on_btn_write_vrk_clicked()
         return;
     }
 
-    // Whether 0080 and 0081 change the network is what the operator or an import put on the form
-    // against the link as it is now, whatever was compared when either last changed.
-    compareNetworkWithLink();
+    // Whether 0080 and 0081 change the network is judged against the link as it is now, whatever
+    // it was when either value last changed.
+    judgeNetworkChanges();
 
     const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk, grp_set_vrk_lin, grp_rele, grp_bouderate};
     if (vhod2_used != 1 && outputLimitsCrossed(groups)) {

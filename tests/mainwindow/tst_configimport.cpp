@@ -812,7 +812,7 @@ void TestConfigImport::rampTrace()
 
 void TestConfigImport::networkSettingsAgainstTheLink_data()
 {
-    QTest::addColumn<QString>("before");       // what the operator did before the import
+    QTest::addColumn<QString>("before");       // what the operator did, or the device held, before the import
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("idUstrChanged");
     QTest::addColumn<int>("bouderateChanged");
@@ -828,9 +828,14 @@ void TestConfigImport::networkSettingsAgainstTheLink_data()
     QTest::newRow("0080 other than the link") << "" << QByteArray("0080 = 7\n") << 1 << 0;
     QTest::newRow("0080 as the link, another address chosen")
         << "spin_set_id_ustr" << QByteArray("0080 = 1\n") << 0 << 0;
-    // Reconnected to address 2: the form still shows 1, and the file's 1 is not the link's.
+    // Reconnected to address 2 and read there: the device still holds 0080 = 1, so the file's 1
+    // is its own and no change, though it is not the link's.
     QTest::newRow("0080 on the form, the link moved") << "reconnect at 2" << QByteArray("0080 = 1\n")
-                                                      << 1 << 0;
+                                                      << 0 << 0;
+    // A device whose 0081 is not the link's rate (its factory 1200 at a 9600 link): a file with
+    // its own 0081 is no change either.
+    QTest::newRow("0081 as the device's own, apart from the link")
+        << "device at 1200" << QByteArray("0081 = 0\n") << 0 << 0;
     QTest::newRow("0080 and 0081 as the link") << "" << QByteArray("0080 = 1\n0081 = 3\n") << 0 << 0;
 }
 
@@ -843,6 +848,8 @@ void TestConfigImport::networkSettingsAgainstTheLink()
 
     ImportBench bench;
     QVERIFY(bench.start(QStringLiteral("9600")));
+    if (before == QLatin1String("device at 1200"))
+        bench.bench().device().setRegister(0x0081, 0);
     QVERIFY(bench.bench().readAll());
     MainWindowProbe probe = bench.probe();
     QCOMPARE(probe.id_ustr_changed(), 0);
@@ -860,7 +867,7 @@ void TestConfigImport::networkSettingsAgainstTheLink()
     } else if (before == QLatin1String("spin_set_id_ustr")) {
         bench.widget<QDoubleSpinBox>("spin_set_id_ustr")->setValue(5);
         QCOMPARE(probe.id_ustr_changed(), 1);
-    } else if (!before.isEmpty()) {
+    } else if (before.startsWith(QLatin1String("rd_"))) {
         bench.bench().click(before);
         QCOMPARE(probe.bouderate_changed(), 1);
     }

@@ -506,21 +506,28 @@ void TestFormRules::controlModes()
 void TestFormRules::deviceBaudExcludesAddress_data()
 {
     QTest::addColumn<QString>("link");   // the link's baud rate in cmb_baud
+    QTest::addColumn<int>("own");        // the device's own 0081 as read; -1: nothing read
     QTest::addColumn<QList<int>>("ids"); // device baud radios clicked in order
     QTest::addColumn<bool>("address");   // gr_set_id_rs_485 enabled
     QTest::addColumn<int>("changed");    // bouderate_changed
 
-    QTest::newRow("9600, device 2400") << "9600" << QList<int>{1} << false << 1;
-    QTest::newRow("9600, device 2400 then 9600") << "9600" << QList<int>{1, 3} << true << 0;
-    QTest::newRow("9600, device 9600") << "9600" << QList<int>{3} << true << 0;
-    QTest::newRow("1200, device 1200") << "1200" << QList<int>{0} << true << 0;
-    QTest::newRow("4800, device 4800 then 1200") << "4800" << QList<int>{2, 0} << false << 1;
-    QTest::newRow("115200, device 9600") << "115200" << QList<int>{3} << false << 1;
+    QTest::newRow("9600, device 2400") << "9600" << 3 << QList<int>{1} << false << 1;
+    QTest::newRow("9600, device 2400 then 9600") << "9600" << 3 << QList<int>{1, 3} << true << 0;
+    QTest::newRow("9600, device 9600") << "9600" << 3 << QList<int>{3} << true << 0;
+    QTest::newRow("1200, device 1200") << "1200" << 0 << QList<int>{0} << true << 0;
+    QTest::newRow("4800, device 4800 then 1200") << "4800" << 2 << QList<int>{2, 0} << false << 1;
+    // The device holds a code that no radio has.
+    QTest::newRow("115200, device 9600") << "115200" << 4 << QList<int>{3} << false << 1;
+    // The device's own rate is no change, even where the link runs at another.
+    QTest::newRow("9600, the device's own 1200 clicked again") << "9600" << 0 << QList<int>{0} << true << 0;
+    QTest::newRow("9600, the device's own 1200 after 2400") << "9600" << 0 << QList<int>{1, 0} << true << 0;
+    QTest::newRow("9600, nothing read, device 2400") << "9600" << -1 << QList<int>{1} << true << 0;
 }
 
 void TestFormRules::deviceBaudExcludesAddress()
 {
     QFETCH(QString, link);
+    QFETCH(int, own);
     QFETCH(QList<int>, ids);
     QFETCH(bool, address);
     QFETCH(int, changed);
@@ -528,6 +535,8 @@ void TestFormRules::deviceBaudExcludesAddress()
     w<QComboBox>("cmb_baud")->setCurrentText(link);
     QCOMPARE(w<QComboBox>("cmb_baud")->currentText(), link);
     openLinkState();
+    if (own >= 0)
+        m_probe->deviceNetwork().setBaudRate(own);
     QVERIFY(enabled("gr_set_id_rs_485"));
     for (int id : ids)
         m_probe->grp_bouderate()->button(id)->click();
@@ -540,25 +549,30 @@ void TestFormRules::deviceBaudExcludesAddress()
 void TestFormRules::deviceAddressExcludesBaud_data()
 {
     QTest::addColumn<int>("link");        // spin_address_device value
+    QTest::addColumn<int>("own");         // the device's own 0080 as read; -1: nothing read
     QTest::addColumn<QList<int>>("ids");  // spin_set_id_ustr values set in order
     QTest::addColumn<bool>("drag");       // set through a drag of slider_set_id_ustr
     QTest::addColumn<bool>("baud");       // group_box_bauderate enabled
     QTest::addColumn<int>("changed");     // id_ustr_changed
 
     // spin_address_device shows "1" at its value 0: that is the link's address.
-    QTest::newRow("\"1\", device 5") << 0 << QList<int>{5} << false << false << 1;
-    QTest::newRow("\"1\", device 5 then 1") << 0 << QList<int>{5, 1} << false << true << 0;
-    QTest::newRow("1, device 5 then 1") << 1 << QList<int>{5, 1} << false << true << 0;
-    QTest::newRow("10, device 10") << 10 << QList<int>{3, 10} << false << true << 0;
-    QTest::newRow("10, device 1") << 10 << QList<int>{3, 1} << false << false << 1;
-    QTest::newRow("99, device 127") << 99 << QList<int>{127} << false << false << 1;
-    QTest::newRow("\"1\", dragged to 12") << 0 << QList<int>{12} << true << false << 1;
-    QTest::newRow("12, dragged to 12") << 12 << QList<int>{12} << true << true << 0;
+    QTest::newRow("\"1\", device 5") << 0 << 1 << QList<int>{5} << false << false << 1;
+    QTest::newRow("\"1\", device 5 then 1") << 0 << 1 << QList<int>{5, 1} << false << true << 0;
+    QTest::newRow("1, device 5 then 1") << 1 << 1 << QList<int>{5, 1} << false << true << 0;
+    QTest::newRow("10, device 10") << 10 << 10 << QList<int>{3, 10} << false << true << 0;
+    QTest::newRow("10, device 1") << 10 << 10 << QList<int>{3, 1} << false << false << 1;
+    QTest::newRow("99, device 127") << 99 << 99 << QList<int>{127} << false << false << 1;
+    QTest::newRow("\"1\", dragged to 12") << 0 << 1 << QList<int>{12} << true << false << 1;
+    QTest::newRow("12, dragged to 12") << 12 << 12 << QList<int>{12} << true << true << 0;
+    // The device's own address is no change, even where the link's is another.
+    QTest::newRow("1, the device's own 5 typed back") << 1 << 5 << QList<int>{9, 5} << false << true << 0;
+    QTest::newRow("1, nothing read, device 5") << 1 << -1 << QList<int>{5} << false << true << 0;
 }
 
 void TestFormRules::deviceAddressExcludesBaud()
 {
     QFETCH(int, link);
+    QFETCH(int, own);
     QFETCH(QList<int>, ids);
     QFETCH(bool, drag);
     QFETCH(bool, baud);
@@ -566,6 +580,8 @@ void TestFormRules::deviceAddressExcludesBaud()
 
     w<QSpinBox>("spin_address_device")->setValue(link);
     openLinkState();
+    if (own >= 0)
+        m_probe->deviceNetwork().setAddress(own);
     QDoubleSpinBox *id = spin("spin_set_id_ustr");
     QSlider *idSlider = slider("slider_set_id_ustr");
     for (int value : ids) {
@@ -611,7 +627,8 @@ void TestFormRules::networkJudgedAgainstTheLinkAsItIs_data()
 }
 
 // The device's address and rate on the form are judged against the link's address and rate as
-// they stand, also when it is the link's that changed.
+// they stand, also when it is the link's that changed. The device was read at address 1 and
+// 9600, and holds those.
 void TestFormRules::networkJudgedAgainstTheLinkAsItIs()
 {
     QFETCH(int, linkAddress);
@@ -628,6 +645,8 @@ void TestFormRules::networkJudgedAgainstTheLinkAsItIs()
     addressBox->setValue(linkAddress);
     baudBox->setCurrentText(linkBaud);
     openLinkState();
+    m_probe->deviceNetwork().setAddress(1);
+    m_probe->deviceNetwork().setBaudRate(3);
     spin("spin_set_id_ustr")->setValue(deviceAddress);
     if (deviceBaud >= 0)
         m_probe->grp_bouderate()->button(deviceBaud)->click();

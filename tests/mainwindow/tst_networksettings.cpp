@@ -11,8 +11,10 @@
 #include "mainwindowprobe.h"
 #include "operatorinput.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDoubleSpinBox>
@@ -20,13 +22,18 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWindow>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 using Behaviour = VrkStandIn::Behaviour;
 
@@ -134,8 +141,50 @@ public:
 
     bool changeBaud(int id)
     {
-        return OperatorInput::click(
-            m_bench.widget<QRadioButton>(QStringLiteral("rd_set_bauderate_%1").arg(id + 1)));
+        return OperatorInput::click(baudRadio(id));
+    }
+
+    QRadioButton *baudRadio(int id) const
+    {
+        return m_bench.widget<QRadioButton>(QStringLiteral("rd_set_bauderate_%1").arg(id + 1));
+    }
+
+    // A click on the radio's indicator as a window system delivers it: queued for the window,
+    // then handed by the event loop to the widget under the pointer. False when it did not reach
+    // the radio.
+    bool queueClick(QRadioButton *radio)
+    {
+        if (!radio->isEnabled() || !radio->isVisible())
+            return false;
+        for (QWidget *parent = radio->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(parent))
+                area->ensureWidgetVisible(radio);
+        }
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        const QPoint indicator =
+            radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio).center();
+        QWidget *top = radio->window();
+        const QPointF local = radio->mapTo(top, indicator);
+        const QPointF global = radio->mapToGlobal(indicator);
+        QSignalSpy clicked(radio, &QAbstractButton::clicked);
+        using WindowSystem = QWindowSystemInterface;
+        WindowSystem::handleMouseEvent<WindowSystem::AsynchronousDelivery>(
+            top->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        WindowSystem::handleMouseEvent<WindowSystem::AsynchronousDelivery>(
+            top->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        return clicked.wait(10000) && clicked.count() == 1;
+    }
+
+    // Exports the form through "Файл" → "Экспорт конфигурации" into a new file at `path`.
+    bool exportTo(const QString &path)
+    {
+        m_answers.clear();
+        m_answers.expectMessageBox(QMessageBox::Ok);
+        m_answers.expectFileDialog(path);
+        m_bench.window().findChild<QAction *>(QStringLiteral("export_config"))->trigger();
+        return m_answers.pendingAnswers() == 0 && m_answers.messages().size() == 2
+               && m_answers.messages().last().text == QStringLiteral("Настройки конфигурации экспортированны");
     }
 
     // Imports a configuration file with these lines, answering the confirmation and the dialog.
@@ -147,6 +196,12 @@ public:
             return false;
         out.write("\n# addr (hex) = val (dec)\n" + lines.join(QLatin1Char('\n')).toUtf8() + "\n");
         out.close();
+        return importFile(path);
+    }
+
+    // Imports the file at `path` through "Файл" → "Импорт конфигурации".
+    bool importFile(const QString &path)
+    {
         m_answers.clear();
         m_answers.expectMessageBox(QMessageBox::Ok);
         m_answers.expectFileDialog(path);
@@ -155,16 +210,23 @@ public:
         return m_answers.messages().size() == 1 && m_answers.pendingAnswers() == 0;
     }
 
-    // An ordinary write-all: every register sent, no box, and the registers read back.
-    void writeAllAsUsual()
+    // Presses "Запись всех регистров" with the boxes and frames seen so far forgotten; returns
+    // write-all's own last status text.
+    QString writeAll()
     {
         m_answers.clear();
         m_bench.device().clearFrames();
         QSignalSpy status(m_bench.window().statusBar(), &QStatusBar::messageChanged);
         m_bench.click(QStringLiteral("btn_write_vrk"));
+        return writeAllEnd(status);
+    }
+
+    // An ordinary write-all: every register sent, no box, and the registers read back.
+    void writeAllAsUsual()
+    {
+        QCOMPARE(writeAll(), WriteDone);
         QCOMPARE(boxes(), QStringList());
         QCOMPARE(m_bench.writtenAddresses(), plantWrites + networkWrites);
-        QCOMPARE(writeAllEnd(status), WriteDone);
         QCOMPARE(m_bench.statusText(), ReadDone);
     }
 
@@ -207,6 +269,9 @@ private slots:
     void addressJudgedWhenWriteAllRuns();
     void deviceRateApartFromTheLink_data();
     void deviceRateApartFromTheLink();
+    void rateChosenThenReadAsAnotherCode();
+    void ownValuesForgottenWhenTheLinkCloses();
+    void ownValuesForgottenAtConnect();
     void groupsOpenBeforeAnyRead_data();
     void groupsOpenBeforeAnyRead();
     void outputLimitsAsTyped();
@@ -404,15 +469,11 @@ void TestNetworkSettings::networkWriteRow()
     bench.device().queueBehaviour(answer);
     if (answer.silent)
         bench.bench().setReplyTimeout(1000);
-    bench.answers().clear();
-    bench.device().clearFrames();
-    QSignalSpy status(bench.bench().window().statusBar(), &QStatusBar::messageChanged);
-
-    bench.bench().click(QStringLiteral("btn_write_vrk"));
+    const QString end = bench.writeAll();
 
     // The other registers went out as usual, then what the change allows.
     QCOMPARE(bench.bench().writtenAddresses(), plantWrites + network);
-    QCOMPARE(writeAllEnd(status), writeEnd);
+    QCOMPARE(end, writeEnd);
     QCOMPARE(bench.boxes(), boxes);
     QCOMPARE(int(bench.device().registerValue(0x0080)), device0080);
     QCOMPARE(int(bench.device().registerValue(0x0081)), device0081);
@@ -626,14 +687,10 @@ void TestNetworkSettings::addressJudgedWhenWriteAllRuns()
     QVERIFY(OperatorInput::type(linkAddressBox, 1));
     // The baud rate may not change while the address does.
     QVERIFY(!window.widget(QStringLiteral("group_box_bauderate"))->isEnabled());
-    bench.answers().clear();
-    bench.device().clearFrames();
-    QSignalSpy status(window.window().statusBar(), &QStatusBar::messageChanged);
 
-    window.click(QStringLiteral("btn_write_vrk"));
+    QCOMPARE(bench.writeAll(), WriteDone);
 
     QCOMPARE(window.writtenAddresses(), plantWrites + QStringList{"0080"});
-    QCOMPARE(writeAllEnd(status), WriteDone);
     QCOMPARE(bench.boxes(), QStringList{box("Уведомление", networkNotice)});
     QCOMPARE(bench.device().deviceId(), quint8(5));
     QCOMPARE(int(bench.device().registerValue(0x0081)), 3);
@@ -647,22 +704,43 @@ void TestNetworkSettings::addressJudgedWhenWriteAllRuns()
     QCOMPARE(window.widget<QDoubleSpinBox>(QStringLiteral("spin_set_id_ustr"))->value(), 5.0);
 }
 
+namespace {
+
+// How the regulator's own baud rate is on the form when write-all runs.
+enum class OwnRate {
+    AsRead,       // as read-all put it there
+    ClickedAgain, // the operator clicked its radio, the one already checked
+    ItsOwnFile,   // the form exported, then that same file imported
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(OwnRate)
+
 // A regulator whose 0081 names another rate than the one it answers at (its factory 1200 while
-// the link runs at 9600): the rate read back onto the form is its own, no change of the network.
+// the link runs at 9600): its own rate on the form is no change of the network, whatever put it
+// there.
 void TestNetworkSettings::deviceRateApartFromTheLink_data()
 {
+    QTest::addColumn<OwnRate>("rate");
     QTest::addColumn<int>("address");         // typed into the device's address box; 0: none
     QTest::addColumn<QStringList>("network"); // of 0080 and 0081, what write-all sent
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("linkAddress"); // the link write-all leaves for the next connect
 
-    QTest::newRow("nothing changed") << 0 << networkWrites << QStringList{} << startAddress;
-    QTest::newRow("address changed to 7")
-        << 7 << QStringList{"0080"} << QStringList{box("Уведомление", networkNotice)} << "7";
+    QTest::newRow("nothing changed") << OwnRate::AsRead << 0 << networkWrites << QStringList{}
+                                     << startAddress;
+    QTest::newRow("address changed to 7") << OwnRate::AsRead << 7 << QStringList{"0080"}
+                                          << QStringList{box("Уведомление", networkNotice)} << "7";
+    QTest::newRow("its checked radio clicked again")
+        << OwnRate::ClickedAgain << 0 << networkWrites << QStringList{} << startAddress;
+    QTest::newRow("its own file exported and imported")
+        << OwnRate::ItsOwnFile << 0 << networkWrites << QStringList{} << startAddress;
 }
 
 void TestNetworkSettings::deviceRateApartFromTheLink()
 {
+    QFETCH(OwnRate, rate);
     QFETCH(int, address);
     QFETCH(QStringList, network);
     QFETCH(QStringList, boxes);
@@ -673,6 +751,15 @@ void TestNetworkSettings::deviceRateApartFromTheLink()
     ConnectedWindow &window = bench.bench();
     bench.device().setRegister(0x0081, 0);
     QVERIFY(window.readAll());
+    if (rate == OwnRate::ClickedAgain) {
+        QVERIFY(bench.baudRadio(0)->isChecked());
+        QVERIFY(bench.queueClick(bench.baudRadio(0)));
+    } else if (rate == OwnRate::ItsOwnFile) {
+        const QString path = window.appDir().filePath(QStringLiteral("own.txt"));
+        QVERIFY(bench.exportTo(path));
+        QVERIFY(window.fileContent(QStringLiteral("own.txt")).contains("0081 = 0"));
+        QVERIFY(bench.importFile(path));
+    }
     MainWindowProbe probe(window.window());
     QCOMPARE(probe.grp_bouderate()->checkedId(), 0);
     QVERIFY(window.widget(QStringLiteral("group_box_bauderate"))->isEnabled());
@@ -680,14 +767,10 @@ void TestNetworkSettings::deviceRateApartFromTheLink()
     if (address != 0)
         QVERIFY(bench.changeAddress(address));
     const QByteArray settingsBefore = window.fileContent(QStringLiteral("settings.ini"));
-    bench.answers().clear();
-    bench.device().clearFrames();
-    QSignalSpy status(window.window().statusBar(), &QStatusBar::messageChanged);
 
-    window.click(QStringLiteral("btn_write_vrk"));
+    QCOMPARE(bench.writeAll(), WriteDone);
 
     QCOMPARE(window.writtenAddresses(), plantWrites + network);
-    QCOMPARE(writeAllEnd(status), WriteDone);
     QCOMPARE(bench.boxes(), boxes);
     QCOMPARE(int(bench.device().registerValue(0x0080)), linkAddress.toInt());
     QCOMPARE(int(bench.device().registerValue(0x0081)), 0);
@@ -714,6 +797,100 @@ void TestNetworkSettings::deviceRateApartFromTheLink()
     QCOMPARE(window.widget<QDoubleSpinBox>(QStringLiteral("spin_set_id_ustr"))->value(),
              double(linkAddress.toInt()));
     QCOMPARE(probe.grp_bouderate()->checkedId(), 0);
+}
+
+// A rate chosen on the form, then a read-all while the regulator holds a code that no radio has
+// (4): the radios keep the chosen 2400, which is not the regulator's own, so write-all changes the
+// regulator's rate and the link follows it.
+void TestNetworkSettings::rateChosenThenReadAsAnotherCode()
+{
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    QVERIFY(window.readAll());
+    QVERIFY(bench.changeBaud(1));
+    bench.device().setRegister(0x0081, 4);
+    QVERIFY(window.readAll());
+    MainWindowProbe probe(window.window());
+    QCOMPARE(probe.grp_bouderate()->checkedId(), 1);
+    // 2400 against the regulator's own code and the link's 9600: the address waits.
+    QVERIFY(!window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
+
+    QCOMPARE(bench.writeAll(), WriteDone);
+
+    QCOMPARE(window.writtenAddresses(), plantWrites + QStringList{"0081"});
+    QCOMPARE(bench.boxes(), QStringList{box("Уведомление", networkNotice)});
+    QCOMPARE(int(bench.device().registerValue(0x0081)), 1);
+    QVERIFY(!bench.linkOpen());
+    QCOMPARE(bench.linkAddress(), startAddress);
+    QCOMPARE(bench.linkBaud(), QStringLiteral("2400"));
+    QCOMPARE(bench.storedSetting(QStringLiteral("BAUDRATE/value")), QStringLiteral("2400"));
+
+    // Reconnected as told, the regulator answers at its new rate.
+    QVERIFY(window.connectLink(QStringLiteral("2400")));
+    QVERIFY(window.readAll());
+    QCOMPARE(probe.grp_bouderate()->checkedId(), 1);
+    QVERIFY(window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
+}
+
+// The regulator's own address and rate are forgotten when the link closes: nothing on the form is
+// a change then, nor after the next connect before a read; the next read makes them the measure
+// again.
+void TestNetworkSettings::ownValuesForgottenWhenTheLinkCloses()
+{
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    MainWindowProbe probe(window.window());
+    QVERIFY(window.readAll());
+    QVERIFY(bench.changeBaud(1));
+    QCOMPARE(probe.bouderate_changed(), 1);
+
+    window.disconnectLink();
+
+    QCOMPARE(probe.bouderate_changed(), 0);
+    QCOMPARE(probe.id_ustr_changed(), 0);
+    // Both groups open again by themselves, for the next link.
+    for (const char *name : {"group_box_bauderate", "gr_set_id_rs_485"})
+        QVERIFY2(!window.widget(QString::fromLatin1(name))->testAttribute(Qt::WA_ForceDisabled), name);
+
+    QVERIFY(window.connectLink(startBaud));
+    QCOMPARE(probe.grp_bouderate()->checkedId(), 1);
+    QVERIFY(window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
+    QVERIFY(bench.changeAddress(7));
+    QVERIFY(window.widget(QStringLiteral("group_box_bauderate"))->isEnabled());
+    QCOMPARE(probe.id_ustr_changed(), 0);
+    QCOMPARE(probe.bouderate_changed(), 0);
+
+    QVERIFY(window.readAll());
+    QCOMPARE(probe.grp_bouderate()->checkedId(), 3);
+    QVERIFY(bench.changeBaud(1));
+    QCOMPARE(probe.bouderate_changed(), 1);
+    QVERIFY(!window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
+}
+
+// The RS-485 power control hands the port to its worker and, when unticked, connects again
+// without closing the link first: that connect forgets the regulator's own values too, so a rate
+// chosen before the next read is no change.
+void TestNetworkSettings::ownValuesForgottenAtConnect()
+{
+    NetworkBench bench;
+    QVERIFY(bench.start());
+    ConnectedWindow &window = bench.bench();
+    MainWindowProbe probe(window.window());
+    bench.device().setRegisters({{0x0010, 5}, {0x0060, 375}, {0x0062, 0}, {0x0063, 1000}});
+    QVERIFY(window.readAll());
+    auto *modeSwitch = window.widget<QCheckBox>(QStringLiteral("chek_mosh_rs_485"));
+    QVERIFY(modeSwitch->isEnabled());
+    window.click(QStringLiteral("chek_mosh_rs_485"));
+    QVERIFY(modeSwitch->isChecked());
+    window.click(QStringLiteral("chek_mosh_rs_485"));
+    QVERIFY(!modeSwitch->isChecked());
+    QVERIFY(probe.serial()->isOpen());
+
+    QVERIFY(bench.changeBaud(1));
+    QCOMPARE(probe.bouderate_changed(), 0);
+    QVERIFY(window.widget(QStringLiteral("gr_set_id_rs_485"))->isEnabled());
 }
 
 namespace {

@@ -282,6 +282,9 @@ void TestSerialLink::disconnectResetsTheForm()
 {
     clickConnect();
     QVERIFY(m_probe->serial()->isOpen());
+    // The regulator read, so that the address and baud rate below are changes of its own.
+    w<QPushButton>("btn_read_vrk")->click();
+    QCOMPARE(status(), QStringLiteral("Загрузка зевершена"));
 
     // A form that has been worked on, with the live poll and the RS-485 tick running.
     m_probe->grp_vhod1()->button(1)->click();

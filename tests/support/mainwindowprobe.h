@@ -39,6 +39,7 @@ public:
     int &skip_rs_485() const { return m_window.skip_rs_485; }
     int &id_ustr_changed() const { return m_window.id_ustr_changed; }
     int &bouderate_changed() const { return m_window.bouderate_changed; }
+    DeviceNetwork &deviceNetwork() const { return m_window.deviceNetwork; }
     QButtonGroup *grp_vhod1() const { return m_window.grp_vhod1; }
     QButtonGroup *grp_vhod2() const { return m_window.grp_vhod2; }
     QButtonGroup *grp_set_vrk() const { return m_window.grp_set_vrk; }
