@@ -82,8 +82,13 @@ void MainWindow::endLiveDisplay()
     ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:red;"));
     timer_real_time->stop();
 
+    // Each input's levels and inversion, and the output limits, as the input types on the form
+    // leave them: a read-all of the same values enables the same.
     FormConditions conditions;
+    conditions.vhod1Analogue = Device::isAnalogue(grp_vhod1->checkedId());
     conditions.vhod1Rs485 = skip_vhod1 == 1 && skip_rs_485 == 0;
+    conditions.vhod2Levels = Device::vhod2HasRole(grp_vhod2->checkedId());
+    conditions.outputLimitsFree = vhod2_used != 1;
     applyFormState(*this, FormState::LiveDisplayOff, conditions);
 }
 

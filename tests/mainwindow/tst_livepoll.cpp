@@ -61,6 +61,16 @@ const QStringList lockList = {"rd_vhod_0",        "rd_vhod_1",         "rd_vhod_
                               "group_set_rele",   "group_set_rs_485",  "group_set_vrk",
                               "group_set_com_ports", "group_set_read_write", "btn_default_set"};
 
+// What the switch-off enables again while input 2 has a role (LiveBench's default): the lock
+// list but the output limits, which input 2 then holds.
+QStringList freedWithVhod2InUse()
+{
+    QStringList freed = lockList;
+    freed.removeAll(QStringLiteral("gr_box_parametr_out_min"));
+    freed.removeAll(QStringLiteral("gr_box_parametr_out_max"));
+    return freed;
+}
+
 // Records, per watched widget, each change of its own enabled state, in the order they happen.
 class EnabledRecorder : public QObject
 {
@@ -740,7 +750,7 @@ void TestLivePoll::silentDeviceLetsTheDisplayEnd()
 
     QVERIFY(!live.probe().timer_real_time()->isActive());
     QVERIFY(!live.liveSwitch()->isChecked());
-    for (const QString &name : lockList)
+    for (const QString &name : freedWithVhod2InUse())
         QVERIFY2(live.bench.widget(name)->isEnabled(), qPrintable(name));
     const qint64 tookMs = (endedUs - postedUs) / 1000;
     qInfo("%s against a silent device: the display ended %lld ms later", action, tookMs);
@@ -845,9 +855,12 @@ void TestLivePoll::lockListInOrder()
     QVERIFY(!live.liveSwitch()->isChecked());
     QCOMPARE(live.liveSwitch()->styleSheet(), QStringLiteral("color:red;"));
     QVERIFY(!live.probe().timer_real_time()->isActive());
+    // Input 2 has a role: the output limits stay with it.
     QStringList enabled{"btn_default_set+"};
-    for (const QString &name : lockList.mid(0, lockList.size() - 1))
-        enabled << name + "+";
+    for (const QString &name : freedWithVhod2InUse()) {
+        if (name != "btn_default_set")
+            enabled << name + "+";
+    }
     QCOMPARE(recorder.changes, enabled);
 }
 
@@ -881,7 +894,7 @@ void TestLivePoll::closingTheWindowEndsTheDisplay()
     QCOMPARE(live.liveSwitch()->styleSheet(), QStringLiteral("color:red;"));
     QVERIFY(!live.probe().timer_real_time()->isActive());
     QVERIFY(live.pollStopped());
-    for (const QString &name : lockList)
+    for (const QString &name : freedWithVhod2InUse())
         QVERIFY2(live.bench.widget(name)->isEnabled(), qPrintable(name));
     QVERIFY(window);
     QVERIFY(window->isHidden());
