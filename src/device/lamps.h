@@ -28,7 +28,8 @@ const LampInfo *lampOfRegister(int index); // nullptr for a register without a l
 // The lamp and state that a worker's message names, or nullptr for an unknown message.
 const LampInfo *lampOfMessage(const QString &message, bool *lit);
 
-// What every lamp shows while no device is connected.
+// What a lamp shows that has not been read: while no device is connected, or when its register
+// got no answer.
 extern const char *const lampResetPicture;
 
 } // namespace Device

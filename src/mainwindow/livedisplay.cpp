@@ -29,6 +29,14 @@ namespace {
 // The poll waits this long for the first bytes of each reply, whatever the operator's time-out.
 constexpr int pollFirstWaitMs = 300;
 
+// The live window's title says whether its values are current: they are while the poll gets
+// its answers; the values of the registers that got none are gone while it does not; once the
+// display has ended they are what they were then.
+const char liveTitle[] = "Отображение текущих значений в режиме реального времени";
+const char noAnswerTitle[] =
+        "Отображение текущих значений в режиме реального времени — нет ответа от устройства";
+const char stoppedTitle[] = "Отображение текущих значений в режиме реального времени — остановлено";
+
 // The main window owns the live window it opened, though it is a window of its own with no
 // parent: a keeper, a child of the main window, deletes the window when the main window goes.
 const char *const keeperName = "liveWindowKeeper";
@@ -65,8 +73,7 @@ void MainWindow::on_chek_real_time_vrk_clicked()
     new LiveWindowKeeper(real_times, this);
     real_times->setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint
                                | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    real_times->setWindowTitle(
-            QStringLiteral("Отображение текущих значений в режиме реального времени"));
+    real_times->setWindowTitle(QString::fromUtf8(liveTitle));
     // Each input type gets its own face. The switch can be clicked only with an analogue input,
     // whose full scale is always set; 5 V stands in should it ever not be.
     real_times->create_gauges(range_vhod1 > 0 ? range_vhod1 : 5.0);
@@ -81,9 +88,18 @@ void MainWindow::endLiveDisplay()
 {
     ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:red;"));
     timer_real_time->stop();
+    // The pause belongs to this display: the next one polls from its first tick.
+    livePollPause.clear();
+    if (real_times)
+        real_times->setWindowTitle(QString::fromUtf8(stoppedTitle));
 
+    // Each input's levels and inversion, and the output limits, as the input types on the form
+    // leave them: a read-all of the same values enables the same.
     FormConditions conditions;
+    conditions.vhod1Analogue = Device::isAnalogue(grp_vhod1->checkedId());
     conditions.vhod1Rs485 = skip_vhod1 == 1 && skip_rs_485 == 0;
+    conditions.vhod2Levels = Device::vhod2HasRole(grp_vhod2->checkedId());
+    conditions.outputLimitsFree = vhod2_used != 1;
     applyFormState(*this, FormState::LiveDisplayOff, conditions);
 }
 
@@ -111,50 +127,72 @@ void MainWindow::updateTime()
     if (lst_addr_real_time.isEmpty())
         return;
 
-    Exchange::TransactionRequest request;
-    request.deviceAddress = ui->spin_address_device->text();
-    request.firstWaitMs = pollFirstWaitMs;
-    request.clearBefore = true;
-    // The pause is made below, where the register's tick goes on.
-    request.pace = Exchange::PaceAfter::Never;
     for (auto it = lst_addr_real_time.cbegin(); it != lst_addr_real_time.cend(); ++it) {
-        request.registerAddress = it.value();
-        const Exchange::Result result =
-            Exchange::transact(*serial, serialLine, request, [&](const QString &, const QString &crc) {
-                crc_hex = crc;
-                qCDebug(lcLive) << "crc" << crc_hex;
-            }).result;
+        const Exchange::Result result = pollLiveRegister(it.value());
         // A failure of the port has closed the link and ended the live display.
         if (!serial->isOpen())
             return;
-
         if (result.outcome == Exchange::Outcome::Nothing) {
-            // Not a byte: the device has gone (or does not answer in time). The rest of the
-            // tick would only wait out one wait after another, and with it the operator's
-            // clicks; the next tick begins again with the first register, once the pause that
-            // leaves the event loop free for them is over.
-            qCDebug(lcLive) << "no reply: the tick ends here";
-            showNoReply(*ui->statusBar);
-            livePollPause.begin();
+            showLiveSilence(it.key());
             return;
         }
-        if (result.value) {
-            if (skip_vhod1 == 1) {
-                livePollPause.clear();
-                clearNoReply(*ui->statusBar);
-                return;
-            }
-            showLiveValue(Device::registerIndexOf(it.value()), *result.value, result.reply);
-        } else if (!result.reply.isEmpty()) {
-            // Part of a reply, or one that failed its checks: its bytes are shown, never its value.
-            qCDebug(lcLive) << Exchange::timeoutAtAddress << result.reply;
-            showPartialReply(result.reply);
-        }
+        // With input 1 out of use nothing is shown: its first answer ends the tick.
+        if (result.value && skip_vhod1 == 1)
+            break;
+        showLiveReply(it.value(), result);
         Exchange::pace(*serial);
     }
-    // Every request got an answer: what an earlier tick said of a silent device is taken back.
+    showLiveAnswered();
+}
+
+// One request of the poll and its reply. The pacing pause is the tick's, which may end here.
+Exchange::Result MainWindow::pollLiveRegister(const QString &registerAddress)
+{
+    Exchange::TransactionRequest request;
+    request.deviceAddress = ui->spin_address_device->text();
+    request.registerAddress = registerAddress;
+    request.firstWaitMs = pollFirstWaitMs;
+    request.clearBefore = true;
+    request.pace = Exchange::PaceAfter::Never;
+    return Exchange::transact(*serial, serialLine, request, [&](const QString &, const QString &crc) {
+               crc_hex = crc;
+               qCDebug(lcLive) << "crc" << crc_hex;
+           }).result;
+}
+
+void MainWindow::showLiveReply(const QString &registerAddress, const Exchange::Result &result)
+{
+    if (result.value) {
+        showLiveValue(Device::registerIndexOf(registerAddress), *result.value, result.reply);
+    } else if (!result.reply.isEmpty()) {
+        // Part of a reply, or one that failed its checks: its bytes are shown, never its value.
+        qCDebug(lcLive) << Exchange::timeoutAtAddress << result.reply;
+        showPartialReply(result.reply);
+    }
+}
+
+// Not a byte for the request at `position` of the poll: the device has gone (or does not answer
+// in time). The rest of the tick would only wait out one wait after another, and with it the
+// operator's clicks; the next tick begins again with the first register, once the pause that
+// leaves the event loop free for them is over. Until a tick gets its answers, what this one did
+// not read shows as not read: an old value must not look current.
+void MainWindow::showLiveSilence(int position)
+{
+    qCDebug(lcLive) << "no reply: the tick ends here";
+    showNoReply(*ui->statusBar);
+    livePollPause.begin();
+    for (auto it = lst_addr_real_time.lowerBound(position); it != lst_addr_real_time.cend(); ++it)
+        showLiveNotRead(Device::registerIndexOf(it.value()));
+    real_times->setWindowTitle(QString::fromUtf8(noAnswerTitle));
+}
+
+// The tick got its answers: what an earlier tick said of a silent device is taken back. The
+// values came with the answers.
+void MainWindow::showLiveAnswered()
+{
     livePollPause.clear();
     clearNoReply(*ui->statusBar);
+    real_times->setWindowTitle(QString::fromUtf8(liveTitle));
 }
 
 // The status line for a reply that came only in part, or failed its checks.
@@ -201,6 +239,27 @@ void MainWindow::showLiveValue(int index, int v, const QString &reply)
         showLamp(*this, *lamp, lamp->isLit(v));
 }
 
+// A register of the poll that got no answer: its field emptied or its lamp dark. The needles
+// stay where they are.
+void MainWindow::showLiveNotRead(int index)
+{
+    switch (index) {
+    case Device::reg_vhod1_acp:
+        real_times->clearReading(RealTimes::Reading::Vhod1);
+        return;
+    case Device::reg_vhod2_acp:
+        real_times->clearReading(RealTimes::Reading::Vhod2);
+        return;
+    case Device::reg_parametr_out:
+        real_times->clearReading(RealTimes::Reading::Mosch);
+        return;
+    default:
+        break;
+    }
+    if (const Device::LampInfo *lamp = Device::lampOfRegister(index))
+        showLampNotRead(*this, *lamp);
+}
+
 void MainWindow::reads_test(QString mes)
 {
     ui->lcd_tek_parametr_out->setText(mes);
@@ -209,6 +268,8 @@ void MainWindow::reads_test(QString mes)
 void MainWindow::img_pix(QString mes)
 {
     bool lit = false;
-    if (const Device::LampInfo *lamp = Device::lampOfMessage(mes, &lit))
+    if (const Device::LampInfo *lamp = Device::lampOfMessage(mes, &lit)) {
         showLamp(*this, *lamp, lit);
+        workerLampsReported << lamp->lampName();
+    }
 }

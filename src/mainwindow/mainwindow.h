@@ -24,6 +24,9 @@ namespace Device {
 struct RegisterInfo;
 struct WriteStep;
 }
+namespace Exchange {
+struct Result;
+}
 
 // The configuration window of one regulator. Its members live in the slot files of
 // src/mainwindow/, one concern each (the link in seriallink.cpp, read-all in readall.cpp, and so
@@ -134,10 +137,16 @@ private:
     // livedisplay.cpp
     void endLiveDisplay(); // the live switch-off; the window stays as it is
     void deleteLiveWindows();
+    Exchange::Result pollLiveRegister(const QString &registerAddress); // one request of a tick
+    // What a reply that came shows: its value, or the bytes of one in part or failing its checks.
+    void showLiveReply(const QString &registerAddress, const Exchange::Result &result);
+    void showLiveSilence(int position); // the tick ends at a request with not a byte
+    void showLiveAnswered();            // the tick got its answers
     void showPartialReply(const QString &reply);         // a reply that came only in part
     // One checked reply of the live poll: register `index` (RegisterIndex) has `value`; `reply`
     // is its Reply text, for the trace.
     void showLiveValue(int index, int value, const QString &reply);
+    void showLiveNotRead(int index); // register `index` got no answer
 
     // mainwindow.cpp
     void connectTimersAndWorker(); // the constructor's connections, in their order
@@ -229,6 +238,7 @@ private:
     QString linkReadAddress;
     QThread thread_read_vrk;
     read_vrk obj_read_vrk;
+    QStringList workerLampsReported; // the lamps that the worker's pass has reported so far
 };
 
 #endif // MAINWINDOW_MAINWINDOW_H

@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
 #include "device/registermap.h"
+#include "mainwindow/form/formlamps.h"
 #include "mainwindow/form/formstates.h"
 #include "mainwindow/form/noreplystatus.h"
 #include "mainwindow/mainwindow.h"
@@ -15,6 +16,8 @@
 #include <QSerialPort>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <utility>
 
 void MainWindow::on_chek_mosh_rs_485_clicked()
 {
@@ -46,6 +49,8 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
     // The worker opens the same port on its own: the two must never hold it together.
     serial->close();
     serialLine.clear();
+    // A pass of an earlier mode that was stopped may have left its reports.
+    workerLampsReported.clear();
     timer_rs_485->start();
 
     applyFormState(*this, FormState::Rs485ModeOn);
@@ -85,17 +90,21 @@ void MainWindow::update_rs_485_real_time()
     thread_read_vrk.start();
 }
 
-// While the worker's passes get no answer the status bar says so, as the live display does; the
-// next pass that gets its answers takes that text back. A report that comes in after the mode
-// has ended is stale: the reconnection has put its own text there.
+// While the worker's passes get no answer the status bar says so, as the live display does, and
+// the lamps that the pass did not read are dark; the next pass that gets its answers takes that
+// text back, and its reports light the lamps again. A report that comes in after the mode has
+// ended is stale: the reconnection has put its own text there.
 void MainWindow::showWorkerAnswer(bool answered)
 {
+    const QStringList lampsRead = std::exchange(workerLampsReported, QStringList());
     if (!timer_rs_485->isActive())
         return;
-    if (answered)
+    if (answered) {
         clearNoReply(*ui->statusBar);
-    else
+    } else {
         showNoReply(*ui->statusBar);
+        showLampsNotRead(*this, lampsRead);
+    }
 }
 
 // The link went down (the port check found no port left) while a mode may be on: end it as its

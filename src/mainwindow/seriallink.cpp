@@ -3,7 +3,6 @@
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
-#include "device/lamps.h"
 #include "exchange/linksettings.h"
 #include "host/serialportsource.h"
 #include "mainwindow/form/formlamps.h"
@@ -148,8 +147,7 @@ void MainWindow::resetFormForClosedLink()
     mosh_rs_485_ready = 0;
     range_vhod1 = 0.0;
 
-    for (const Device::LampInfo &lamp : Device::lampTable())
-        showLampPicture(*this, lamp, QString::fromLatin1(Device::lampResetPicture));
+    showLampsNotRead(*this);
     for (QLabel *caption : {ui->lbl_1, ui->lbl_2, ui->lbl_3, ui->lbl_4, ui->lbl_5, ui->lbl_6, ui->lbl_7})
         caption->setStyleSheet(QStringLiteral("color:black;"));
 

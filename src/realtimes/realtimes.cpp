@@ -141,6 +141,21 @@ void RealTimes::set_acp_mosch(int code)
     ui->acp_mosch->setText(QString::number(code, 10));
 }
 
+void RealTimes::clearReading(Reading reading)
+{
+    switch (reading) {
+    case Reading::Vhod1:
+        ui->acp_vhod1->clear();
+        return;
+    case Reading::Vhod2:
+        ui->acp_vhod2->clear();
+        return;
+    case Reading::Mosch:
+        ui->acp_mosch->clear();
+        return;
+    }
+}
+
 void RealTimes::on_pushButton_clicked()
 {
     create_gauges(5.0);

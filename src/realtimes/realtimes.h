@@ -28,6 +28,11 @@ public:
     void set_mosch(int n);
     void set_acp_mosch(int code);
 
+    // The values under the dials: input 1, input 2, the output power.
+    enum class Reading { Vhod1, Vhod2, Mosch };
+    // Empties the reading's field: its register got no answer. The needle stays where it is.
+    void clearReading(Reading reading);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

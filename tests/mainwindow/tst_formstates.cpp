@@ -126,12 +126,18 @@ const char liveDisplayOn[] =
         "group_set_read_write group_set_rele group_set_rs_485 group_set_vrk import_config "
         "rd_vhod2_1 rd_vhod2_2 rd_vhod2_3 rd_vhod_0 rd_vhod_1 rd_vhod_2 rd_vhod_3 rd_vhod_4 "
         "rd_vhod_5";
-const char liveDisplayOff[] =
-        "btn_conn cmb_baud cmb_com cmb_parity gr_box_485 gr_box_set_vrk_kommut "
-        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon";
-const char liveDisplayOffRs485[] =
-        "btn_conn cmb_baud cmb_com cmb_parity gr_box_set_vrk_kommut gr_box_set_vrk_perehod "
+const char liveDisplayOffVhod2Off[] =
+        "btn_conn chk_invers_vhod2 cmb_baud cmb_com cmb_parity gr_box_485 gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod2_max "
+        "gr_box_vhod2_min";
+const char liveDisplayOffVhod2InUse[] =
+        "btn_conn cmb_baud cmb_com cmb_parity gr_box_485 gr_box_parametr_out_max "
+        "gr_box_parametr_out_min gr_box_set_vrk_kommut gr_box_set_vrk_perehod "
         "gr_box_set_vrk_periody gr_box_set_vrk_razgon";
+const char liveDisplayOffRs485[] =
+        "btn_conn cmb_baud cmb_com cmb_parity gr_box_parametr_out_max gr_box_parametr_out_min "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon";
 const char rs485ModeOn[] =
         "btn_conn btn_default_set chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud "
         "cmb_com cmb_parity gr_box_parametr_out_max gr_box_parametr_out_min "
@@ -177,6 +183,8 @@ private slots:
     void liveDisplayOn();
     void liveDisplayOff_data();
     void liveDisplayOff();
+    void liveDisplayOffAsRead_data();
+    void liveDisplayOffAsRead();
     void rs485ModeOn();
     void rs485ModeOff_data();
     void rs485ModeOff();
@@ -256,15 +264,16 @@ void TestFormStates::liveDisplayOff_data()
     QTest::addColumn<int>("role");
     QTest::addColumn<bool>("rs485Flags");
     QTest::addColumn<QStringList>("disabled");
-    QTest::newRow("input 2 off") << 0 << false << names(disabledIn::liveDisplayOff);
-    QTest::newRow("input 2 in use") << 1 << false << names(disabledIn::liveDisplayOff);
+    QTest::newRow("input 2 off") << 0 << false << names(disabledIn::liveDisplayOffVhod2Off);
+    QTest::newRow("input 2 in use") << 1 << false << names(disabledIn::liveDisplayOffVhod2InUse);
     QTest::newRow("input 1 flagged as RS-485 control")
             << 1 << true << names(disabledIn::liveDisplayOffRs485);
 }
 
-// The switch-off leaves the live window as it is; what it enables again does not follow the
-// input types, except the RS-485 box when the flags say input 1 is under RS-485 control (the
-// last row sets them while the display is on).
+// The switch-off leaves the live window as it is; what it enables again follows the input types
+// on the form (an input without a use keeps its levels and inversion disabled, input 2 in use
+// keeps the output limits), and the RS-485 box is enabled when the flags say input 1 is under
+// RS-485 control (the last row sets them while the display is on).
 void TestFormStates::liveDisplayOff()
 {
     QFETCH(int, role);
@@ -280,6 +289,36 @@ void TestFormStates::liveDisplayOff()
     }
     QVERIFY(switchedOff(bench, "chek_real_time_vrk"));
     QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::liveDisplayOffAsRead_data()
+{
+    QTest::addColumn<int>("inputType");
+    QTest::addColumn<int>("role");
+    QTest::newRow("0-5 V, input 2 not used") << 1 << 0;
+    QTest::newRow("0-5 V, input 2 role 1") << 1 << 1;
+    QTest::newRow("0-5 V, input 2 role 2") << 1 << 2;
+    QTest::newRow("0-10 V, input 2 not used") << 2 << 0;
+    QTest::newRow("4-20 mA, input 2 not used") << 3 << 0;
+    QTest::newRow("0-20 mA, input 2 role 2") << 4 << 2;
+}
+
+// Switched on and off, the display leaves every control enabled or disabled as the read-all of
+// the same values left it: nothing the input types disabled can be edited after it (write-all
+// would pass it over).
+void TestFormStates::liveDisplayOffAsRead()
+{
+    QFETCH(int, inputType);
+    QFETCH(int, role);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    QVERIFY(readForm(bench, inputType, role));
+    const QStringList asRead = disabledObjects(bench.window());
+    bench.click(QStringLiteral("chek_real_time_vrk"));
+    QVERIFY(bench.widget<QCheckBox>(QStringLiteral("chek_real_time_vrk"))->isChecked());
+    QVERIFY(switchedOff(bench, "chek_real_time_vrk"));
+    QCOMPARE(disabledObjects(bench.window()), asRead);
 }
 
 void TestFormStates::rs485ModeOn()

@@ -51,6 +51,28 @@ const QString noReplyText = QStringLiteral(
 const QStringList pollRegisters = {"0011", "0021", "0061", "0100", "0101",
                                    "0102", "0103", "0104", "0110", "0111"};
 
+// The live window's titles: its values current, gone since the poll got no answer, or left as
+// they were when the display ended.
+const QString liveTitle = QStringLiteral("Отображение текущих значений в режиме реального времени");
+const QString noAnswerTitle = QStringLiteral(
+        "Отображение текущих значений в режиме реального времени — нет ответа от устройства");
+const QString stoppedTitle =
+        QStringLiteral("Отображение текущих значений в режиме реального времени — остановлено");
+
+// Values that tell the poll's registers apart, each lamp lit or in error by its own rule, and
+// what the fields and lamps show for them.
+const QMap<quint16, quint16> distinctBank = {{0x0011, 300}, {0x0021, 200}, {0x0061, 523},
+                                             {0x0100, 0},   {0x0101, 1},   {0x0102, 0},
+                                             {0x0103, 1},   {0x0104, 0},   {0x0110, 0},
+                                             {0x0111, 1}};
+const QList<QPair<QString, QString>> distinctLamps = {
+        {"lbl_errors_any", "on"},           {"lbl_errors_chastot", "errors"},
+        {"lbl_errors_otsut_signal", "on"},  {"lbl_errors_peregrev", "errors"},
+        {"lbl_errors_nizkoe_napryz", "on"}, {"lbl_errors_1_vhod_zamknut", "off"},
+        {"lbl_errors_1_rele_on", "ready"}};
+const QList<QPair<const char *, QString>> distinctFields = {
+        {"acp_vhod1", "300"}, {"acp_vhod2", "200"}, {"acp_mosch", "523"}};
+
 // The controls that the switch-on disables, in its order.
 const QStringList lockList = {"rd_vhod_0",        "rd_vhod_1",         "rd_vhod_2",
                               "rd_vhod_3",        "rd_vhod_4",         "rd_vhod_5",
@@ -60,6 +82,16 @@ const QStringList lockList = {"rd_vhod_0",        "rd_vhod_1",         "rd_vhod_
                               "gr_box_parametr_out_min", "gr_box_parametr_out_max",
                               "group_set_rele",   "group_set_rs_485",  "group_set_vrk",
                               "group_set_com_ports", "group_set_read_write", "btn_default_set"};
+
+// What the switch-off enables again while input 2 has a role (LiveBench's default): the lock
+// list but the output limits, which input 2 then holds.
+QStringList freedWithVhod2InUse()
+{
+    QStringList freed = lockList;
+    freed.removeAll(QStringLiteral("gr_box_parametr_out_min"));
+    freed.removeAll(QStringLiteral("gr_box_parametr_out_max"));
+    return freed;
+}
 
 // Records, per watched widget, each change of its own enabled state, in the order they happen.
 class EnabledRecorder : public QObject
@@ -167,6 +199,20 @@ QPoint indicatorInWindow(QCheckBox *box)
     return box->mapTo(box->window(), indicator.center());
 }
 
+// The readings of LiveBench::readings for distinctBank when a tick read the poll's registers
+// before place `firstNotRead` and got no answer from there on: empty fields, dark lamps.
+QStringList distinctReadings(int firstNotRead = pollRegisters.size())
+{
+    QStringList expected;
+    int place = 0;
+    for (const auto &field : distinctFields)
+        expected << QString::fromLatin1(field.first) + ": "
+                        + (place++ < firstNotRead ? field.second : QString());
+    for (const auto &lamp : distinctLamps)
+        expected << lamp.first + ": " + (place++ < firstNotRead ? lamp.second : QStringLiteral("off"));
+    return expected;
+}
+
 // A connected main window whose form has been read from a stand-in with an analogue input 1.
 class LiveBench
 {
@@ -218,6 +264,31 @@ public:
         return bench.statusText() == text;
     }
 
+    // Reads the form from a stand-in that holds distinctBank, switches the display on and lets
+    // it show a whole tick; returns the live window.
+    RealTimes *showDistinctValues()
+    {
+        device().setRegisters(distinctBank);
+        if (!start(1, 1))
+            return nullptr;
+        RealTimes *window = switchOn();
+        if (!window || !waitForTicks(1))
+            return nullptr;
+        QTest::qWait(20);
+        return window;
+    }
+
+    // "name: text" of the window's three fields, then "name: picture" of the seven lamps.
+    QStringList readings(RealTimes *window)
+    {
+        QStringList shown;
+        for (const auto &field : distinctFields)
+            shown << QString::fromLatin1(field.first) + ": " + fieldOf(window, field.first);
+        for (const auto &lamp : distinctLamps)
+            shown << lamp.first + ": " + shownPicture(this->lamp(lamp.first));
+        return shown;
+    }
+
     // True when nothing more reaches the device for a while: the poll has stopped.
     bool pollStopped()
     {
@@ -251,6 +322,12 @@ private slots:
     void tickEndsAtFirstSilentRegister();
     void answersAgainAfterSilence_data();
     void answersAgainAfterSilence();
+    void silenceLeavesNothingOld_data();
+    void silenceLeavesNothingOld();
+    void endedDisplayTitledStopped_data();
+    void endedDisplayTitledStopped();
+    void switchedOnAgainDuringThePause();
+    void pauseClearedWhenTheLinkOpensOrCloses();
     void lateRepliesNeverShownForAnother_data();
     void lateRepliesNeverShownForAnother();
     void silentDeviceLetsTheDisplayEnd_data();
@@ -531,7 +608,8 @@ void TestLivePoll::tickEndsAtFirstSilentRegister_data()
     QTest::addColumn<QStringList>("tick");   // what a tick then asks for
     QTest::addColumn<QString>("chastot");    // the lamp of 0101, which goes from 1 to 0 meanwhile
 
-    QTest::newRow("device silent") << 0 << QStringList{"0011"} << "errors";
+    // Not read, the lamp is dark; read, it shows the new value.
+    QTest::newRow("device silent") << 0 << QStringList{"0011"} << "off";
     QTest::newRow("0102 silent") << 0x0102 << QStringList(pollRegisters.mid(0, 6)) << "on";
 }
 
@@ -568,8 +646,8 @@ void TestLivePoll::tickEndsAtFirstSilentRegister()
              tick + tick + QStringList{"0011"});
     QCOMPARE(live.bench.statusText(), noReplyText);
     QCOMPARE(shownPicture(live.lamp("lbl_errors_chastot")), chastot);
-    // No register after the silent one was read again.
-    QCOMPARE(shownPicture(live.lamp("lbl_errors_1_rele_on")), QStringLiteral("ready"));
+    // The registers after the silent one were not read again: their lamps are dark.
+    QCOMPARE(shownPicture(live.lamp("lbl_errors_1_rele_on")), QStringLiteral("off"));
 }
 
 void TestLivePoll::answersAgainAfterSilence_data()
@@ -614,6 +692,137 @@ void TestLivePoll::answersAgainAfterSilence()
     QCOMPARE(shownPicture(live.lamp("lbl_errors_1_rele_on")), QStringLiteral("ready"));
 }
 
+void TestLivePoll::silenceLeavesNothingOld_data()
+{
+    QTest::addColumn<int>("silent");         // the register that stops answering; 0: every one
+    QTest::addColumn<int>("firstNotRead");   // its place in the poll: what the tick did not read
+
+    QTest::newRow("device silent") << 0 << 0;
+    QTest::newRow("0102 silent") << 0x0102 << 5;
+}
+
+// While the poll gets no answer, what it did not read is gone from the window and the lamps
+// (the needles stay where they are) and the title says why; the first tick with its answers
+// brings everything back.
+void TestLivePoll::silenceLeavesNothingOld()
+{
+    QFETCH(int, silent);
+    QFETCH(int, firstNotRead);
+
+    LiveBench live;
+    RealTimes *window = live.showDistinctValues();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), liveTitle);
+    QCOMPARE(live.readings(window), distinctReadings());
+    QList<float> needles;
+    for (const char *box : {"groupBox", "groupBox_2", "groupBox_3"})
+        needles << needleOf(window, box)->value();
+    QCOMPARE(needles, (QList<float>{29.f, 20.f, 523.f}));
+
+    if (silent)
+        live.device().setRegisterBehaviour(quint16(silent), Behaviour::silence());
+    else
+        live.device().setDefaultBehaviour(Behaviour::silence());
+    QVERIFY(live.waitForStatus(noReplyText));
+
+    QCOMPARE(window->windowTitle(), noAnswerTitle);
+    QCOMPARE(live.readings(window), distinctReadings(firstNotRead));
+    QList<float> stayed;
+    for (const char *box : {"groupBox", "groupBox_2", "groupBox_3"})
+        stayed << needleOf(window, box)->value();
+    QCOMPARE(stayed, needles);
+
+    // The device answers again.
+    live.device().clearBehaviours();
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), liveTitle, 15000);
+    QCOMPARE(live.readings(window), distinctReadings());
+    QCOMPARE(live.bench.statusText(), QString());
+}
+
+void TestLivePoll::endedDisplayTitledStopped_data()
+{
+    QTest::addColumn<bool>("pullAdapter"); // false: the switch is unticked
+
+    QTest::newRow("switch unticked") << false;
+    QTest::newRow("adapter pulled") << true;
+}
+
+// The window that stays open after the display has ended keeps its last values and says that
+// they are no longer current.
+void TestLivePoll::endedDisplayTitledStopped()
+{
+    QFETCH(bool, pullAdapter);
+
+    LiveBench live;
+    RealTimes *window = live.showDistinctValues();
+    QVERIFY(window);
+
+    if (pullAdapter)
+        live.device().pullAdapter();
+    else
+        live.liveSwitch()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!live.probe().timer_real_time()->isActive(), 15000);
+    QCOMPARE(live.probe().serial()->isOpen(), !pullAdapter);
+
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), stoppedTitle);
+    for (const auto &field : distinctFields)
+        QCOMPARE(fieldOf(window, field.first), field.second);
+    QCOMPARE(needleOf(window, "groupBox_3")->value(), 523.f);
+}
+
+// The pause after a silent tick belongs to the display that had it: switched off and on again
+// meanwhile, the new window's first tick asks the device at once.
+void TestLivePoll::switchedOnAgainDuringThePause()
+{
+    LiveBench live;
+    live.device().setRegisters(distinctBank);
+    QVERIFY(live.start(1, 1));
+    live.device().setDefaultBehaviour(Behaviour::silence());
+    QVERIFY(live.switchOn());
+    QVERIFY(live.waitForStatus(noReplyText));
+
+    live.device().clearBehaviours();
+    live.liveSwitch()->click();
+    QVERIFY(!live.probe().timer_real_time()->isActive());
+    const int seen = live.device().frameCount();
+    QSignalSpy ticks(live.probe().timer_real_time(), &QTimer::timeout);
+    QElapsedTimer sinceOn;
+    sinceOn.start();
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+    // The spy hears the timeout after the tick that it ran has returned.
+    QVERIFY(ticks.wait(30000));
+    const qint64 firstTickMs = sinceOn.elapsed();
+    qInfo("the first tick of the display switched on again ran %lld ms after the switch-on",
+          firstTickMs);
+
+    QCOMPARE(registersOf(live.device().frames().mid(seen)), pollRegisters);
+    QCOMPARE(window->windowTitle(), liveTitle);
+    QCOMPARE(live.readings(window), distinctReadings());
+}
+
+// A pause that a silent tick began (begun here: the display that had it takes it along when it
+// ends, and the link cannot open or close while a display runs) is over when the link closes,
+// and when it opens.
+void TestLivePoll::pauseClearedWhenTheLinkOpensOrCloses()
+{
+    LiveBench live;
+    QVERIFY(live.start());
+    LivePollPause &pause = live.probe().livePollPause();
+
+    pause.begin();
+    QVERIFY(pause.holdsOff());
+    live.bench.disconnectLink();
+    QVERIFY(!live.probe().serial()->isOpen());
+    QVERIFY(!pause.holdsOff());
+
+    pause.begin();
+    QVERIFY(pause.holdsOff());
+    QVERIFY(live.bench.connectLink());
+    QVERIFY(!pause.holdsOff());
+}
+
 void TestLivePoll::lateRepliesNeverShownForAnother_data()
 {
     QTest::addColumn<int>("late");    // the register that answers late; 0: every register
@@ -631,20 +840,11 @@ void TestLivePoll::lateRepliesNeverShownForAnother()
     QFETCH(int, frames);
 
     // Values that tell the registers apart: a value shown for another register shows.
-    const QMap<quint16, quint16> bank = {{0x0011, 300}, {0x0021, 200}, {0x0061, 523},
-                                         {0x0100, 0},   {0x0101, 1},   {0x0102, 0},
-                                         {0x0103, 1},   {0x0104, 0},   {0x0110, 0},
-                                         {0x0111, 1}};
-    const QList<QPair<QString, QString>> lamps = {
-        {"lbl_errors_any", "on"},           {"lbl_errors_chastot", "errors"},
-        {"lbl_errors_otsut_signal", "on"},  {"lbl_errors_peregrev", "errors"},
-        {"lbl_errors_nizkoe_napryz", "on"}, {"lbl_errors_1_vhod_zamknut", "off"},
-        {"lbl_errors_1_rele_on", "ready"}};
-    const QList<QPair<const char *, QString>> fields = {
-        {"acp_vhod1", "300"}, {"acp_vhod2", "200"}, {"acp_mosch", "523"}};
+    const auto &lamps = distinctLamps;
+    const auto &fields = distinctFields;
 
     LiveBench live;
-    live.device().setRegisters(bank);
+    live.device().setRegisters(distinctBank);
     QVERIFY(live.start(1, 1));
     if (late)
         live.device().setRegisterBehaviour(quint16(late), Behaviour::delayed(delayMs));
@@ -667,9 +867,10 @@ void TestLivePoll::lateRepliesNeverShownForAnother()
             if (!text.isEmpty() && text != field.second)
                 wrong << QString::fromLatin1(field.first) + "=" + text;
         }
+        // A lamp dark as one not read (the late reply counts as none) shows nothing old either.
         for (const auto &lamp : lamps) {
             const QString shown = shownPicture(live.lamp(lamp.first));
-            if (shown != lamp.second && shown != before.value(lamp.first))
+            if (shown != lamp.second && shown != before.value(lamp.first) && shown != "off")
                 wrong << lamp.first + "=" + shown;
         }
     }
@@ -740,7 +941,7 @@ void TestLivePoll::silentDeviceLetsTheDisplayEnd()
 
     QVERIFY(!live.probe().timer_real_time()->isActive());
     QVERIFY(!live.liveSwitch()->isChecked());
-    for (const QString &name : lockList)
+    for (const QString &name : freedWithVhod2InUse())
         QVERIFY2(live.bench.widget(name)->isEnabled(), qPrintable(name));
     const qint64 tookMs = (endedUs - postedUs) / 1000;
     qInfo("%s against a silent device: the display ended %lld ms later", action, tookMs);
@@ -845,9 +1046,12 @@ void TestLivePoll::lockListInOrder()
     QVERIFY(!live.liveSwitch()->isChecked());
     QCOMPARE(live.liveSwitch()->styleSheet(), QStringLiteral("color:red;"));
     QVERIFY(!live.probe().timer_real_time()->isActive());
+    // Input 2 has a role: the output limits stay with it.
     QStringList enabled{"btn_default_set+"};
-    for (const QString &name : lockList.mid(0, lockList.size() - 1))
-        enabled << name + "+";
+    for (const QString &name : freedWithVhod2InUse()) {
+        if (name != "btn_default_set")
+            enabled << name + "+";
+    }
     QCOMPARE(recorder.changes, enabled);
 }
 
@@ -881,7 +1085,7 @@ void TestLivePoll::closingTheWindowEndsTheDisplay()
     QCOMPARE(live.liveSwitch()->styleSheet(), QStringLiteral("color:red;"));
     QVERIFY(!live.probe().timer_real_time()->isActive());
     QVERIFY(live.pollStopped());
-    for (const QString &name : lockList)
+    for (const QString &name : freedWithVhod2InUse())
         QVERIFY2(live.bench.widget(name)->isEnabled(), qPrintable(name));
     QVERIFY(window);
     QVERIFY(window->isHidden());

@@ -211,6 +211,8 @@ private slots:
     void silentDevice();
     void silentDeviceInTheStatusBar_data();
     void silentDeviceInTheStatusBar();
+    void silentDeviceDarkensTheLamps_data();
+    void silentDeviceDarkensTheLamps();
     void switchOffDuringASilentPass();
     void refusedForAnotherInputTypeSaysWhy_data();
     void refusedForAnotherInputTypeSaysWhy();
@@ -415,9 +417,9 @@ void TestRs485Mode::silentDevice()
         // A wait and the hold after it: 0.6 s, not the 5.4 s of nine waits.
         QVERIFY2(gapMs < 1000, qPrintable(QString::number(gapMs)));
     }
-    // No pass read the output power: its text is blank; the lamps keep what they showed.
+    // No pass read the output power: its text is blank; the lamps show as not read.
     QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QString());
-    QCOMPARE(shownPicture(mode.label("lbl_errors_any")), QStringLiteral("help"));
+    QCOMPARE(shownPicture(mode.label("lbl_errors_any")), QStringLiteral("off"));
 }
 
 void TestRs485Mode::silentDeviceInTheStatusBar_data()
@@ -457,6 +459,63 @@ void TestRs485Mode::silentDeviceInTheStatusBar()
     mode.bench.window().statusBar()->showMessage(QStringLiteral("marker"));
     QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2, 60000));
     QCOMPARE(mode.bench.statusText(), QStringLiteral("marker"));
+}
+
+void TestRs485Mode::silentDeviceDarkensTheLamps_data()
+{
+    QTest::addColumn<int>("silent");       // the register that gives not a byte; 0: every one
+    QTest::addColumn<int>("firstNotRead"); // the first lamp, in register order, not read then
+
+    QTest::newRow("device silent") << 0 << 0;
+    QTest::newRow("0101 silent") << 0x0101 << 1;
+    QTest::newRow("0111, the last, silent") << 0x0111 << 6;
+}
+
+// While the passes get no answer the lamps that they did not read are dark; the first pass that
+// gets its answers lights them again by their registers.
+void TestRs485Mode::silentDeviceDarkensTheLamps()
+{
+    QFETCH(int, silent);
+    QFETCH(int, firstNotRead);
+
+    // Each lamp by its own rule, none of them dark while read.
+    const QMap<quint16, quint16> flags = {{0x0100, 0}, {0x0101, 1}, {0x0102, 0}, {0x0103, 1},
+                                          {0x0104, 0}, {0x0110, 1}, {0x0111, 1}};
+    const QList<QPair<QString, QString>> lamps = {
+            {"lbl_errors_any", "on"},           {"lbl_errors_chastot", "errors"},
+            {"lbl_errors_otsut_signal", "on"},  {"lbl_errors_peregrev", "errors"},
+            {"lbl_errors_nizkoe_napryz", "on"}, {"lbl_errors_1_vhod_zamknut", "on"},
+            {"lbl_errors_1_rele_on", "ready"}};
+    ModeBench mode;
+    const auto shown = [&] {
+        QStringList pictures;
+        for (const auto &lamp : lamps)
+            pictures << lamp.first + ": " + shownPicture(mode.label(lamp.first));
+        return pictures;
+    };
+    QStringList lit;
+    QStringList notRead;
+    for (int i = 0; i < lamps.size(); ++i) {
+        lit << lamps.at(i).first + ": " + lamps.at(i).second;
+        notRead << lamps.at(i).first + ": " + (i < firstNotRead ? lamps.at(i).second : "off");
+    }
+
+    mode.device().setRegisters(flags);
+    QVERIFY(mode.start());
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(1));
+    QCOMPARE(shown(), lit);
+
+    if (silent)
+        mode.device().setRegisterBehaviour(quint16(silent), Behaviour::silence());
+    else
+        mode.device().setDefaultBehaviour(Behaviour::silence());
+    QTRY_COMPARE_WITH_TIMEOUT(mode.bench.statusText(), noReplyText, 30000);
+    QCOMPARE(shown(), notRead);
+
+    mode.device().clearBehaviours();
+    QTRY_COMPARE_WITH_TIMEOUT(mode.bench.statusText(), QString(), 30000);
+    QCOMPARE(shown(), lit);
 }
 
 void TestRs485Mode::switchOffDuringASilentPass()

@@ -113,6 +113,8 @@ private slots:
     void fieldSetters_data();
     void fieldSetters();
     void settersBeforeGaugesAreHarmless();
+    void clearReading_data();
+    void clearReading();
     void dialsDrawnAsReference_data();
     void dialsDrawnAsReference();
 
@@ -508,6 +510,40 @@ void TestRealTimes::settersBeforeGaugesAreHarmless()
     window.set_mosch(10);
     window.set_acp_mosch(10);
     QCOMPARE(window.findChild<QLineEdit *>("acp_mosch")->text(), QStringLiteral("10"));
+}
+
+void TestRealTimes::clearReading_data()
+{
+    QTest::addColumn<int>("dial");
+    QTest::newRow("input 1") << 0;
+    QTest::newRow("input 2") << 1;
+    QTest::newRow("power") << 2;
+}
+
+// A reading whose register got no answer: its field empties, the other two and every needle
+// stay as they were.
+void TestRealTimes::clearReading()
+{
+    QFETCH(int, dial);
+
+    RealTimes window;
+    window.create_gauges(5.0);
+    window.set_vhod1(37);
+    window.set_acp_vhod1(378);
+    window.set_vhod2(21);
+    window.set_acp_vhod2(215);
+    window.set_mosch(537);
+    window.set_acp_mosch(537);
+    const QStringList shown = {"378", "215", "537"};
+    const QList<float> needles = {37.f, 21.f, 537.f};
+
+    window.clearReading(RealTimes::Reading(dial));
+    for (int other = 0; other < 3; ++other) {
+        QCOMPARE(window.findChild<QLineEdit *>(dialFields[other])->text(),
+                 other == dial ? QString() : shown.at(other));
+        QCOMPARE(firstItem<GaugeNeedleItem>(gaugesOf(window, other).value(0))->value(),
+                 needles.at(other));
+    }
 }
 
 // The three dials of each full scale the program uses, with values on their needles, at a square

@@ -31,6 +31,7 @@ public:
     }
 
     QSerialPort *serial() const { return m_window.serial; }
+    LivePollPause &livePollPause() const { return m_window.livePollPause; }
     QStringList &lst_baudrete() const { return m_window.lst_baudrete; }
     QString &unit_vhod1() const { return m_window.unit_vhod1; }
     double &range_vhod1() const { return m_window.range_vhod1; }

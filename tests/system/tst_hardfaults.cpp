@@ -580,16 +580,18 @@ void TestHardFaults::garbageDevice()
     qint64 lastProgressMs = 0;
     while (clock.elapsed() < runMs) {
         QTest::qWait(100);
-        // Nothing decoded: no value field written, no needle moved, no lamp changed, and the power
-        // text as said above.
+        // Nothing decoded: no value field written, no needle moved, no lamp lit otherwise (a
+        // silent answer darkens it, as a lamp not read), and the power text as said above.
         if (live) {
             for (const char *field : {"acp_vhod1", "acp_vhod2", "acp_mosch"})
                 QVERIFY2(live->findChild<QLineEdit *>(field)->text().isEmpty(), field);
             for (const GaugeNeedleItem *needle : live->findChildren<GaugeNeedleItem *>())
                 QCOMPARE(needle->value(), 0.f);
         }
-        for (int i = 0; i < int(std::size(lamps)); ++i)
-            QCOMPARE(shownPicture(w<QLabel>(lamps[i])), lampsBefore.at(i));
+        for (int i = 0; i < int(std::size(lamps)); ++i) {
+            const QString shown = shownPicture(w<QLabel>(lamps[i]));
+            QVERIFY2(shown == lampsBefore.at(i) || shown == "off", lamps[i]);
+        }
         QCOMPARE(w<QLabel>("lcd_tek_parametr_out")->text(), powerShown);
         // And the poll goes on asking: it does not stall on the garbage.
         if (m_device->frameCount() != lastCount) {

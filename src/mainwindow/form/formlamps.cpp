@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QStringList>
 #include <QWidget>
 
 void showLampPicture(QWidget &form, const Device::LampInfo &lamp, const QString &picture)
@@ -17,4 +18,17 @@ void showLampPicture(QWidget &form, const Device::LampInfo &lamp, const QString 
 void showLamp(QWidget &form, const Device::LampInfo &lamp, bool lit)
 {
     showLampPicture(form, lamp, lamp.picture(lit));
+}
+
+void showLampNotRead(QWidget &form, const Device::LampInfo &lamp)
+{
+    showLampPicture(form, lamp, QString::fromLatin1(Device::lampResetPicture));
+}
+
+void showLampsNotRead(QWidget &form, const QStringList &read)
+{
+    for (const Device::LampInfo &lamp : Device::lampTable()) {
+        if (!read.contains(lamp.lampName()))
+            showLampNotRead(form, lamp);
+    }
 }

@@ -13,12 +13,13 @@ namespace {
 
 using Steps = std::vector<EnabledStep>;
 
-// The controls of `names`, each set to `enabled` in that order.
-Steps each(std::initializer_list<const char *> names, bool enabled)
+// The controls of `names`, each set to `enabled` in that order, where `only` holds.
+Steps each(std::initializer_list<const char *> names, bool enabled,
+           FormCondition only = FormCondition::Always)
 {
     Steps steps;
     for (const char *name : names)
-        steps.push_back({name, enabled, FormCondition::Always});
+        steps.push_back({name, enabled, only});
     return steps;
 }
 
@@ -80,12 +81,18 @@ const std::map<FormState, Steps> &table()
                      "group_set_rs_485", "group_set_vrk", "group_set_com_ports",
                      "group_set_read_write", "btn_default_set", "import_config"},
                     false)})},
+        // The input levels, the inversions and the output limits come back as the input types
+        // set them: those of an input without a use stay disabled.
         {FormState::LiveDisplayOff,
          join({each({"group_vhod_1", "btn_default_set"}, true), each(vhod1Radios, true),
                each(vhod2Radios, true), {{"gr_box_485", true, FormCondition::Vhod1Rs485}},
-               each(inputLevels, true),
-               each({"gr_box_parametr_out_min", "gr_box_parametr_out_max", "group_set_rele",
-                     "group_set_rs_485", "group_set_vrk", "group_set_com_ports",
+               each({"gr_box_vhod1_min", "gr_box_vhod1_max"}, true, FormCondition::Vhod1Analogue),
+               each({"gr_box_vhod2_min", "gr_box_vhod2_max"}, true, FormCondition::Vhod2Levels),
+               each({"chk_invers"}, true, FormCondition::Vhod1Analogue),
+               each({"chk_invers_vhod2"}, true, FormCondition::Vhod2Levels),
+               each({"gr_box_parametr_out_min", "gr_box_parametr_out_max"}, true,
+                    FormCondition::OutputLimitsFree),
+               each({"group_set_rele", "group_set_rs_485", "group_set_vrk", "group_set_com_ports",
                      "group_set_read_write", "import_config"},
                     true)})},
         {FormState::Rs485ModeOn,
@@ -117,6 +124,10 @@ bool holds(FormCondition condition, const FormConditions &conditions)
         return conditions.vhod1Rs485;
     case FormCondition::RealTimeUnlocked:
         return conditions.realTimeUnlocked;
+    case FormCondition::Vhod2Levels:
+        return conditions.vhod2Levels;
+    case FormCondition::OutputLimitsFree:
+        return conditions.outputLimitsFree;
     }
     return false;
 }

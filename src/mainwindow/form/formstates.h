@@ -26,6 +26,8 @@ enum class FormCondition {
     Vhod1Analogue,    // input 1 has an analogue type
     Vhod1Rs485,       // input 1 gives way to the setpoint over RS-485
     RealTimeUnlocked, // the live display may be switched on
+    Vhod2Levels,      // input 2 has a role: its levels and inversion are in use
+    OutputLimitsFree, // input 2 does not hold the output limits
 };
 
 struct FormConditions
@@ -33,6 +35,8 @@ struct FormConditions
     bool vhod1Analogue = false;
     bool vhod1Rs485 = false;
     bool realTimeUnlocked = false;
+    bool vhod2Levels = false;
+    bool outputLimitsFree = false;
 };
 
 struct EnabledStep

@@ -5,8 +5,9 @@
 // holds the window for a wait, and the next one would be due at once: a click or a close that
 // the window system queued meanwhile would wait out that one too. So the next tick's exchanges
 // wait until the event loop has been free for a while; the ticks in between only look at the live
-// window. A tick whose requests got answers ends the pause. The main window owns it beside its
-// port, and clears it when the link opens or closes.
+// window. A tick whose requests got answers ends the pause, and so does the end of the display:
+// a display switched on again polls from its first tick. The main window owns it beside its
+// port, and clears it also when the link opens or closes.
 
 #include <QElapsedTimer>
 
