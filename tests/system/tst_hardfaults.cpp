@@ -499,10 +499,10 @@ void TestHardFaults::adapterPulledEndsTheExchanges()
     QVERIFY(!m_probe->serial()->isOpen());
     QCOMPARE(closedPortUse.count(), 0);
     // Each request left on the closed port would wait out its first wait there: 5000 ms for
-    // read-all, 300 ms for each of the tick's seven. Without a wait the end takes tens of
-    // milliseconds, so bounds of 2.5 s and 1 s are many times what any load adds, and still
-    // below the waits.
-    QVERIFY2(elapsed < (operation == Operation::ReadAll ? 2500 : 1000), qPrintable(QString::number(elapsed)));
+    // read-all, 300 ms for each of the tick's seven (2.1 s). Without a wait the end takes tens
+    // of milliseconds (0.6 s and 0.1 s in the sanitizer build on a loaded machine), so bounds
+    // of 4 s and 1.5 s are several times that, and still below the waits.
+    QVERIFY2(elapsed < (operation == Operation::ReadAll ? 4000 : 1500), qPrintable(QString::number(elapsed)));
     if (operation == Operation::ReadAll) {
         QCOMPARE(m_answers->messages().size(), 1);
         QCOMPARE(m_answers->messages().at(0).text, NoReplyText);
