@@ -132,8 +132,8 @@ void TestExchangeDevice::replyInOnePiece()
     QCOMPARE(result.reply, QStringLiteral("0103020003F845"));
     QCOMPARE(registerValue(result.reply), 3);
     QCOMPARE(result.bytesWritten, qint64(8));
-    // It ended on the 10 ms follow-up, not on another first wait. That takes a few
-    // milliseconds; another first wait would add 2 s, a hundred times as much as any load adds.
+    // It ended on the 10 ms follow-up, not on another first wait: tens of milliseconds, where
+    // another first wait would add 2 s, many times what load adds.
     qInfo("a reply in one piece took %lld ms", elapsed);
     QVERIFY2(elapsed < FirstWaitMs, qPrintable(QString::number(elapsed)));
     QVERIFY(m_device->waitForFrames(1, 5000));

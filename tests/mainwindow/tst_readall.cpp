@@ -642,8 +642,8 @@ void TestReadAll::reconnectEndsTheHold()
     // when a reply to the earlier one could no longer come.
     const qint64 firstMs = (device.frames().first().receivedUs - clickedUs) / 1000;
     qInfo("the first request reached the device %lld ms after the click", firstMs);
-    // The hold would last a whole time-out (5 s); without it the request takes a few
-    // milliseconds, so half a time-out is far more than any load adds.
+    // The hold would last a whole time-out (5 s); without it the request goes out within tens
+    // of milliseconds, so half a time-out is many times what load adds.
     QVERIFY2(firstMs < timeoutMs / 2, qPrintable(QString::number(firstMs)));
 }
 

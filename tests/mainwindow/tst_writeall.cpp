@@ -414,8 +414,8 @@ void TestWriteAll::refusedRegisterHoldsNothingBack()
     const qint64 gapMs = (run.writes.at(8).receivedUs - run.writes.at(7).receivedUs) / 1000;
     qInfo("the write after the refused one went out %lld ms after it", gapMs);
     QVERIFY2(gapMs >= timeoutMs, qPrintable(QString::number(gapMs)));
-    // A hold would add a whole time-out; the machine's own share of the gap is a few
-    // milliseconds, so half a time-out (2.5 s) is far more than any load adds.
+    // A hold would add a whole time-out; the machine's own share of the gap is tens of
+    // milliseconds, so half a time-out (2.5 s) is many times what load adds.
     QVERIFY2(gapMs < timeoutMs * 3 / 2, qPrintable(QString::number(gapMs)));
 }
 
