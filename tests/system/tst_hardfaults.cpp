@@ -500,7 +500,7 @@ void TestHardFaults::adapterPulledEndsTheExchanges()
     QCOMPARE(closedPortUse.count(), 0);
     // Each request left on the closed port would wait out its first wait there: 5000 ms for
     // read-all, 300 ms for each of the tick's seven (2.1 s). Without a wait the end takes tens
-    // of milliseconds (0.6 s and 0.1 s in the sanitizer build on a loaded machine), so bounds
+    // of milliseconds (under 0.8 s and 0.1 s in the sanitizer build on a loaded machine), so bounds
     // of 4 s and 1.5 s are several times that, and still below the waits.
     QVERIFY2(elapsed < (operation == Operation::ReadAll ? 4000 : 1500), qPrintable(QString::number(elapsed)));
     if (operation == Operation::ReadAll) {
