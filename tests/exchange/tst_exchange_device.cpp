@@ -132,7 +132,9 @@ void TestExchangeDevice::replyInOnePiece()
     QCOMPARE(result.reply, QStringLiteral("0103020003F845"));
     QCOMPARE(registerValue(result.reply), 3);
     QCOMPARE(result.bytesWritten, qint64(8));
-    // It ended on the 10 ms follow-up, not on another first wait.
+    // It ended on the 10 ms follow-up, not on another first wait: tens of milliseconds, where
+    // another first wait would add 2 s, many times what load adds.
+    qInfo("a reply in one piece took %lld ms", elapsed);
     QVERIFY2(elapsed < FirstWaitMs, qPrintable(QString::number(elapsed)));
     QVERIFY(m_device->waitForFrames(1, 5000));
     const QVector<VrkStandIn::Frame> frames = m_device->frames();
@@ -362,17 +364,19 @@ void TestExchangeDevice::busyLine()
     m_device->setDefaultBehaviour(Behaviour::silence());
     m_device->setTraffic(traffic);
     const int firstWaitMs = 300;
-    // A hang guard only: the hold and the waits of one request end after two first waits each.
-    const int guardMs = 2 * WaitsPerRequest * firstWaitMs + 1300;
     for (int request = 0; request < 2; ++request) {
         QElapsedTimer timer;
         timer.start();
         const Result result = exchange(*m_port, m_line, readRequestText("1", "0010"), firstWaitMs,
                                        ReadReplyLength, false);
-        const qint64 elapsed = timer.elapsed();
+        qInfo("request %d: the exchange on the busy line returned after %lld ms", request + 1,
+              timer.elapsed());
         QCOMPARE(result.outcome, Outcome::Partial);
-        QVERIFY2(elapsed < guardMs, qPrintable(QString::number(elapsed)));
     }
+    // Both returned while the line was still busy (the traffic lasts 30 s): the hold and the
+    // waits of one request end after two first waits each, not when the line goes quiet.
+    const qint64 returnedUs = VrkStandIn::clockUs();
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->trafficAfter(returnedUs), 20000);
     m_device->setTraffic(VrkStandIn::Traffic::None);
     QVERIFY(m_device->waitForFrames(1, 5000));
     QVector<qint64> requestsUs;

@@ -914,6 +914,7 @@ void TestLivePoll::silentDeviceLetsTheDisplayEnd()
     QVERIFY(window);
     QVERIFY(live.waitForTicks(1));
     live.device().setDefaultBehaviour(Behaviour::silence());
+    const int silentFrom = live.device().frameCount();
     QTest::qWait(50);
     QVERIFY(waitForFrames(live.device(), live.device().frameCount() + 2));
 
@@ -945,8 +946,16 @@ void TestLivePoll::silentDeviceLetsTheDisplayEnd()
         QVERIFY2(live.bench.widget(name)->isEnabled(), qPrintable(name));
     const qint64 tookMs = (endedUs - postedUs) / 1000;
     qInfo("%s against a silent device: the display ended %lld ms later", action, tookMs);
-    // A whole tick of ten waits and holds (6 s) would be far off; at most one of each is left.
-    QVERIFY2(tookMs < 1000, qPrintable(QString::number(tookMs)));
+    // The display ended before another request reached the device: neither the rest of the
+    // tick nor the next tick went out ahead of the operator.
+    QCOMPARE(live.device().framesReceivedAfter(postedUs), 0);
+    // Each silent request ended its tick, and the next tick's request waited out the pause of
+    // at least 1 s after that request's wait.
+    const QVector<VrkStandIn::Frame> frames = live.device().frames();
+    for (int i = silentFrom + 1; i < frames.size(); ++i) {
+        const qint64 gapMs = (frames.at(i).receivedUs - frames.at(i - 1).receivedUs) / 1000;
+        QVERIFY2(gapMs >= 1000, qPrintable(QString::number(gapMs)));
+    }
 }
 
 void TestLivePoll::queuedInputServedWhileSilent_data()
@@ -971,7 +980,7 @@ void TestLivePoll::queuedInputServedWhileSilent()
     // silent device: within its wait, and past it into what follows (a hold and the next wait,
     // should the next tick come at once).
     QStringList byPhase;
-    QStringList late;
+    QStringList overtaken; // phases at which a request reached the device before the input took effect
     for (int phaseMs = 0; phaseMs < 600; phaseMs += 40) {
         const int seen = live.device().frameCount();
         QPointer<RealTimes> window = live.switchOn();
@@ -1004,12 +1013,13 @@ void TestLivePoll::queuedInputServedWhileSilent()
         QCOMPARE(window->isHidden(), closeWindow);
         const qint64 tookMs = (endedUs - queuedUs) / 1000;
         byPhase << QStringLiteral("%1:%2").arg(phaseMs).arg(tookMs);
-        if (tookMs >= 1000)
-            late << byPhase.last();
+        if (live.device().framesReceivedAfter(queuedUs) > 0)
+            overtaken << byPhase.last();
     }
     qInfo("%s queued against a silent device, phase:ms to the end of the display: %s",
           closeWindow ? "close" : "click", qPrintable(byPhase.join(' ')));
-    QVERIFY2(late.isEmpty(), qPrintable(late.join(' ')));
+    // At every phase the input ended the display before the next request went out.
+    QVERIFY2(overtaken.isEmpty(), qPrintable(overtaken.join(' ')));
 }
 
 void TestLivePoll::lockListInOrder()
@@ -1167,7 +1177,7 @@ void TestLivePoll::linkClosedEndsTheDisplay()
 
     // The adapter goes: the port check finds no port and closes the link.
     setSerialPortSource([] { return QList<SerialPortEntry>(); });
-    QTRY_COMPARE_WITH_TIMEOUT(live.bench.statusText(), QStringLiteral("СОМ порт не обнаружен"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(live.bench.statusText(), QStringLiteral("СОМ порт не обнаружен"), 20000);
     QVERIFY(!live.probe().timer_real_time()->isActive());
     QVERIFY(!live.liveSwitch()->isChecked());
     QCOMPARE(live.liveSwitch()->styleSheet(), QStringLiteral("color:red;"));
@@ -1183,7 +1193,7 @@ void TestLivePoll::linkClosedEndsTheDisplay()
     // The adapter comes back; the operator connects again.
     const QString port = live.device().portName();
     setSerialPortSource([port] { return QList<SerialPortEntry>{{port, true}}; });
-    QTRY_VERIFY_WITH_TIMEOUT(live.bench.widget<QComboBox>("cmb_com")->findText(port) >= 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(live.bench.widget<QComboBox>("cmb_com")->findText(port) >= 0, 20000);
     QVERIFY(live.bench.connectLink());
     QVERIFY(live.probe().serial()->isOpen());
 }

@@ -528,7 +528,12 @@ void TestReadAll::busyLine()
         device.setTraffic(traffic);
         bench.click(QStringLiteral("btn_read_vrk"));
     }
-    const qint64 elapsedMs = (VrkStandIn::clockUs() - trafficFromUs) / 1000;
+    const qint64 endedUs = VrkStandIn::clockUs();
+    const qint64 elapsedMs = (endedUs - trafficFromUs) / 1000;
+    // The run ended while the other party still kept the line busy: it never waits for the
+    // line to go quiet for good (the traffic lasts 30 s; the waits for one register end after
+    // 2 s, and the 32 registers answer in well under 100 ms each).
+    QTRY_VERIFY_WITH_TIMEOUT(device.trafficAfter(endedUs), 20000);
     device.setTraffic(VrkStandIn::Traffic::None);
     device.setWriteHook({});
 
@@ -539,9 +544,6 @@ void TestReadAll::busyLine()
                       << "read log +" << block.size() << "bytes," << requests << "request lines,"
                       << block.count('\n') << "line ends";
 
-    // A hang guard only (the 32 registers answer in well under 100 ms each; a register without
-    // a checked reply ends the run after 2 s), far below the traffic's 30 s.
-    QVERIFY2(elapsedMs < 10000, qPrintable(QString::number(elapsedMs)));
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
     QVERIFY(requests >= 1 && requests <= 32);
     const bool finished = bench.statusText() == QStringLiteral("Загрузка зевершена");
@@ -639,6 +641,9 @@ void TestReadAll::reconnectEndsTheHold()
     // Nothing of the earlier opening is waited for: the first request goes out at once, not
     // when a reply to the earlier one could no longer come.
     const qint64 firstMs = (device.frames().first().receivedUs - clickedUs) / 1000;
+    qInfo("the first request reached the device %lld ms after the click", firstMs);
+    // The hold would last a whole time-out (5 s); without it the request goes out within tens
+    // of milliseconds, so half a time-out is many times what load adds.
     QVERIFY2(firstMs < timeoutMs / 2, qPrintable(QString::number(firstMs)));
 }
 

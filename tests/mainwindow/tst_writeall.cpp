@@ -394,7 +394,7 @@ void TestWriteAll::refusedRegisterHoldsNothingBack()
     QVERIFY(bench.readAll()); // 0-10 V, input 2 without role: 18 registers written
     // The device refuses 0041, the 8th write, with an exception.
     queueAfterNormal(bench.device(), 7, Behaviour::exception(0x04));
-    const int timeoutMs = 2000;
+    const int timeoutMs = 5000;
     bench.setReplyTimeout(timeoutMs);
     DialogAnswerer answers;
     answers.expectMessageBox(QMessageBox::Ok);
@@ -412,7 +412,10 @@ void TestWriteAll::refusedRegisterHoldsNothingBack()
     // has answered in full: the next request follows then, with no hold for a late reply
     // (which would make it about two time-outs).
     const qint64 gapMs = (run.writes.at(8).receivedUs - run.writes.at(7).receivedUs) / 1000;
+    qInfo("the write after the refused one went out %lld ms after it", gapMs);
     QVERIFY2(gapMs >= timeoutMs, qPrintable(QString::number(gapMs)));
+    // A hold would add a whole time-out; the machine's own share of the gap is tens of
+    // milliseconds, so half a time-out (2.5 s) is many times what load adds.
     QVERIFY2(gapMs < timeoutMs * 3 / 2, qPrintable(QString::number(gapMs)));
 }
 

@@ -330,6 +330,13 @@ int VrkStandIn::frameCount() const
     return m_frames.size();
 }
 
+int VrkStandIn::framesReceivedAfter(qint64 us) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(std::count_if(m_frames.cbegin(), m_frames.cend(),
+                             [us](const Frame &frame) { return frame.receivedUs > us; }));
+}
+
 void VrkStandIn::clearFrames()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -400,6 +407,12 @@ QVector<VrkStandIn::TrafficPiece> VrkStandIn::traffic() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_traffic;
+}
+
+bool VrkStandIn::trafficAfter(qint64 us) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_traffic.isEmpty() && m_traffic.last().beforeUs > us;
 }
 
 QVector<quint16> VrkStandIn::commandWrites() const

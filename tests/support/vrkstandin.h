@@ -139,6 +139,9 @@ public:
 
     QVector<Frame> frames() const;
     int frameCount() const;
+    // Frames whose first byte came after clockUs() was `us`: what reached the device after a
+    // moment of the test (an input queued, an operation returned).
+    int framesReceivedAfter(qint64 us) const;
     void clearFrames();
     // Waits until at least `count` frames have been received and every answer to them has been
     // sent in full (or given up); false on time-out.
@@ -153,6 +156,9 @@ public:
         qint64 afterUs;
     };
     QVector<TrafficPiece> traffic() const;
+    // Whether a piece of traffic was put on the line after clockUs() was `us`: the line was
+    // still busy then.
+    bool trafficAfter(qint64 us) const;
 
     QVector<quint16> commandWrites() const; // values written to 0200, in order
     using WriteHook = std::function<void(quint16 address, quint16 value)>;

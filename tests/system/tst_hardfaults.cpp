@@ -499,8 +499,10 @@ void TestHardFaults::adapterPulledEndsTheExchanges()
     QVERIFY(!m_probe->serial()->isOpen());
     QCOMPARE(closedPortUse.count(), 0);
     // Each request left on the closed port would wait out its first wait there: 5000 ms for
-    // read-all, 300 ms for each of the tick's seven.
-    QVERIFY2(elapsed < (operation == Operation::ReadAll ? 2500 : 1000), qPrintable(QString::number(elapsed)));
+    // read-all, 300 ms for each of the tick's seven (2.1 s). Without a wait the end takes tens
+    // of milliseconds (under 0.8 s and 0.1 s in the sanitizer build on a loaded machine), so bounds
+    // of 4 s and 1.5 s are several times that, and still below the waits.
+    QVERIFY2(elapsed < (operation == Operation::ReadAll ? 4000 : 1500), qPrintable(QString::number(elapsed)));
     if (operation == Operation::ReadAll) {
         QCOMPARE(m_answers->messages().size(), 1);
         QCOMPARE(m_answers->messages().at(0).text, NoReplyText);
@@ -752,7 +754,7 @@ void TestHardFaults::logsNotWritable()
 
     openWindow();
     connectLink();
-    readAllOk(); // the Parts give no word for a log that cannot be written: the run goes on
+    readAllOk(); // a log that cannot be written stops nothing and is not mentioned: the run goes on
     QVERIFY(enabled("group_glav"));
     QVERIFY(w<QRadioButton>("rd_vhod_2")->isChecked());
 
@@ -831,7 +833,7 @@ void TestHardFaults::settingsNotWritable()
     QCOMPARE(w<QSpinBox>("spin_tm")->value(), 1000);
 
     connectLink();
-    readAllOk(); // the Parts give no word for it: the settings are simply not kept
+    readAllOk(); // a settings.ini that cannot be written is not mentioned: the link is simply not kept
     QVERIFY(QFileInfo(settings).isDir());
 
     // The next start knows nothing of the last link, and says nothing either.

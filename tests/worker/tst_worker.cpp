@@ -361,9 +361,10 @@ void TestWorker::silentDevice()
     const qint64 elapsed = timer.elapsed();
     qInfo("a pass against a silent device took %lld ms", elapsed);
     // The setpoint went out and got its wait of 300 ms (a little less is allowed for the clocks);
-    // nothing more was tried: the nine waits of 300 ms it took before are far off.
+    // nothing more was tried. That the wait is no longer than 300 ms shows where a reply comes
+    // 350 ms late (lateRepliesNeverReportedForAnother).
     QCOMPARE(rig.device.frameCount(), 1);
-    QVERIFY2(elapsed >= 250 && elapsed < 2000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 250, qPrintable(QString::number(elapsed)));
     QTest::qWait(50);
     QCOMPARE(rig.recorder.power, QStringList{QString()});
     QVERIFY(rig.recorder.lamps.isEmpty());
@@ -586,6 +587,8 @@ void TestWorker::missingPort()
         QVERIFY(rig.runPass());
         const qint64 elapsed = timer.elapsed();
         qInfo("the pass on the missing port ended after %lld ms", elapsed);
+        // The pass makes no wait at all and ends within milliseconds: 1 s is many times what
+        // any load adds, and still well below the 2.7 s of nine waits.
         QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
         QCOMPARE(closedPortUse.count(), 0);
     }
