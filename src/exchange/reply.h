@@ -126,8 +126,9 @@ qint64 clockMs();
 // The reply collection: wait up to the first wait for data; on nothing, end (Nothing or Partial);
 // take what came, then go on taking while more comes within FollowUpWaitMs; when exactly
 // `completeLength` bytes have arrived, or a whole exception reply to the request (isRefusal), the
-// collection is over, otherwise wait again up to the first wait (the request is not sent again). Nothing is written here. With `waitsEndMs` (on the
-// source's clock) no wait goes past it: the collection then ends as a first wait that ran out.
+// collection is over, otherwise wait again up to the first wait (the request is not sent again).
+// Nothing is written here. With `waitsEndMs` (on the source's clock) no wait goes past it: the
+// collection then ends as a first wait that ran out.
 Result collectReply(ByteSource &source, const QByteArray &request, int firstWaitMs,
                     int completeLength, qint64 waitsEndMs = -1);
 
