@@ -38,7 +38,8 @@ public:
 //   2. clear the port's buffers in both directions when `clearBefore` is set;
 //   3. write the request's bytes (exactly those, never padded) and flush;
 //   4. collect the reply (collectReply) with the first wait and the complete length in bytes
-//      (ReadReplyLength or WriteReplyLength), for at most WaitsPerRequest first waits in all.
+//      (ReadReplyLength or WriteReplyLength), for at most WaitsPerRequest first waits in all; a
+//      whole exception reply to the request ends it at once, as Partial.
 // A checked reply or an exception frame (Result::answered) settles the line; any other end of
 // the waits leaves it unsettled in `state` for the next exchange.
 // On a line that is not open, or that closes before the request goes out, nothing is sent and

@@ -149,7 +149,7 @@ Result collectReply(ByteSource &source, const QByteArray &request, int firstWait
                && (followUp = waitWithin(source, FollowUpWaitMs, waitsEndMs)) > 0
                && source.waitForData(followUp))
             collector.append(source.takeAvailable());
-        if (collector.hasCompleteLength() || collector.overflowed())
+        if (collector.hasCompleteLength() || collector.isRefusal() || collector.overflowed())
             break;
     }
     const Result result = collector.result();

@@ -13,7 +13,8 @@ namespace Exchange {
 constexpr int ReadReplyLength = 7;  // function 03: address, 03, 02, value hi, value lo, CRC lo, hi
 constexpr int WriteReplyLength = 8; // function 06: the echo of the request
 // A Modbus exception: address, function | 0x80, exception code, CRC lo, hi. It never reaches
-// either complete length.
+// either complete length, but once it is in whole (isExceptionReply) the device has said all it
+// will say to the request: the collection ends there, as at a complete reply.
 constexpr int ExceptionReplyLength = 5;
 
 // The follow-up wait: a reply is collected while more bytes come within this many ms.
@@ -89,6 +90,9 @@ public:
     void append(const QByteArray &chunk);
     // After a burst of reads: exactly the complete length has arrived, the collection is over.
     bool hasCompleteLength() const { return m_bytes.size() == m_completeLength; }
+    // After a burst of reads: what arrived is the device's refusal of the request
+    // (isExceptionReply); the collection is over too, and the outcome stays Partial.
+    bool isRefusal() const { return isExceptionReply(m_request, m_bytes); }
     // More arrived than any reply can hold.
     bool overflowed() const { return m_bytes.size() > MaxReplyBytes; }
 
@@ -121,9 +125,10 @@ qint64 clockMs();
 
 // The reply collection: wait up to the first wait for data; on nothing, end (Nothing or Partial);
 // take what came, then go on taking while more comes within FollowUpWaitMs; when exactly
-// `completeLength` bytes have arrived the collection is over, otherwise wait again up to the first
-// wait (the request is not sent again). Nothing is written here. With `waitsEndMs` (on the
-// source's clock) no wait goes past it: the collection then ends as a first wait that ran out.
+// `completeLength` bytes have arrived, or a whole exception reply to the request (isRefusal), the
+// collection is over, otherwise wait again up to the first wait (the request is not sent again).
+// Nothing is written here. With `waitsEndMs` (on the source's clock) no wait goes past it: the
+// collection then ends as a first wait that ran out.
 Result collectReply(ByteSource &source, const QByteArray &request, int firstWaitMs,
                     int completeLength, qint64 waitsEndMs = -1);
 

@@ -25,6 +25,9 @@ Transaction transact(QSerialPort &port, LineState &state, const TransactionReque
     while (request.collectAfterPartial && t.result.outcome == Outcome::Partial) {
         if (t.firstPartial.isEmpty())
             t.firstPartial = t.result.reply;
+        // A refusal is the device's whole answer: nothing more will come for this request.
+        if (t.result.answered)
+            break;
         t.result = collect(port, state, t.request, request.firstWaitMs, completeLength, t.result);
     }
 

@@ -28,7 +28,8 @@ struct TransactionRequest {
     std::optional<quint16> value;
     int firstWaitMs = 0;
     bool clearBefore = false;
-    bool collectAfterPartial = false; // collect() again for as long as the outcome is Partial
+    // collect() again for as long as the outcome is Partial and the device has not refused it
+    bool collectAfterPartial = false;
     PaceAfter pace = PaceAfter::Always;
 };
 
@@ -41,7 +42,8 @@ struct Transaction {
 };
 
 // Builds the request, hands it to `beforeSend` (status line, log head, CRC trace), runs
-// exchange() on the port's line state [and collect() while Partial], then paces as asked.
+// exchange() on the port's line state [and collect() while Partial and not refused], then paces
+// as asked.
 // Reply and write lengths follow the function: ReadReplyLength or WriteReplyLength.
 Transaction transact(QSerialPort &port, LineState &state, const TransactionRequest &request,
                      const std::function<void(const QString &request, const QString &crcHex)>

@@ -151,6 +151,7 @@ void MainWindow::connectTimersAndWorker()
     connect(&obj_read_vrk, &read_vrk::send_mess, this, &MainWindow::reads_test);
     connect(&obj_read_vrk, &read_vrk::pix_img, this, &MainWindow::img_pix);
     connect(&obj_read_vrk, &read_vrk::passAnswered, this, &MainWindow::showWorkerAnswer);
+    connect(&obj_read_vrk, &read_vrk::setpointConfirmed, this, &MainWindow::showSetpointAnswer);
 }
 
 MainWindow::~MainWindow()

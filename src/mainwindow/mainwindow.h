@@ -166,6 +166,7 @@ private:
     void endRs485Mode();                  // the RS-485 switch-off up to the stopped worker
     void stopWorker();                    // asks a pass to stop, waits for its thread
     void showWorkerAnswer(bool answered); // a pass's passAnswered, in the status bar
+    void showSetpointAnswer(bool confirmed); // a pass's setpointConfirmed, in the status bar
     // Ends what runs only on an open link (the live poll and the RS-485 power control).
     void stopLiveModes();
 

@@ -1,6 +1,6 @@
 // The RS-485 power-control mode: the switch, the 400 ms tick that hands the current settings to
 // the worker and starts its thread, the stop of the worker, and what its passes say of the
-// device's answers.
+// device's answers and of the setpoint's echo.
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
@@ -105,6 +105,19 @@ void MainWindow::showWorkerAnswer(bool answered)
         showNoReply(*ui->statusBar);
         showLampsNotRead(*this, lampsRead);
     }
+}
+
+// A setpoint that the device refused, or whose echo came broken, is told in the status bar; the
+// next pass whose echo confirms its setpoint takes that text back, and only that text. A setpoint
+// that got not a byte is told by showWorkerAnswer. Stale reports are dropped as there.
+void MainWindow::showSetpointAnswer(bool confirmed)
+{
+    if (!timer_rs_485->isActive())
+        return;
+    if (confirmed)
+        clearSetpointRefused(*ui->statusBar);
+    else
+        showSetpointRefused(*ui->statusBar);
 }
 
 // The link went down (the port check found no port left) while a mode may be on: end it as its

@@ -163,13 +163,15 @@ bool read_vrk::writeSetpoint(const PassSettings &pass)
     // A request that got not a byte ends the pass: against a device that has gone, the rest of
     // it would only wait out one wait after another and hold back the next setpoint. The next
     // pass begins again with the setpoint.
-    if (exchangeOnce(pass.addressText, pass.setpointRegister, quint16(tenths)).outcome
-        == Exchange::Outcome::Nothing) {
+    const Exchange::Result echo =
+        exchangeOnce(pass.addressText, pass.setpointRegister, quint16(tenths));
+    if (echo.outcome == Exchange::Outcome::Nothing) {
         qCDebug(lcWorker) << "no reply: the pass ends here";
         emit passAnswered(false);
         endPassWithoutPower();
         return false;
     }
+    emit setpointConfirmed(echo.isComplete());
     Exchange::pace(*serial);
     serial->clear(QSerialPort::AllDirections);
     return true;

@@ -66,6 +66,10 @@ signals:
     // At the end of a pass that ran its exchanges: false when it ended at a request that got not
     // a byte, true when every request got an answer, complete or not.
     void passAnswered(bool answered);
+    // After the setpoint write got an answer: true when its echo confirmed it, false when the
+    // device refused it or the echo was broken (bad CRC, another address or function, too short).
+    // A setpoint that got not a byte is told by passAnswered(false) alone.
+    void setpointConfirmed(bool confirmed);
 
 public slots:
     void run();

@@ -473,9 +473,30 @@ void TestExchange::collection_data()
     QTest::newRow("rest after the first wait ran out")
         << read << QVector<int>{5, 1500} << QVector<QByteArray>{reply.left(4), reply.mid(4)}
         << ReadReplyLength << Outcome::Partial << 2;
-    QTest::newRow("exception reply") << read << QVector<int>{5}
-                                     << QVector<QByteArray>{hex("0183023d01")} << ReadReplyLength
-                                     << Outcome::Partial << 2;
+    // A whole refusal of the request ends the collection as a complete reply does: after the
+    // follow-up that finds the line quiet, with no further first wait. It is never Complete.
+    const QByteArray refused = exceptionReply(1, 0x03, 0x02);
+    QTest::newRow("exception reply") << read << QVector<int>{5} << QVector<QByteArray>{refused}
+                                     << ReadReplyLength << Outcome::Partial << 1;
+    QTest::newRow("exception reply to a write")
+        << write << QVector<int>{5} << QVector<QByteArray>{exceptionReply(1, 0x06, 0x03)}
+        << WriteReplyLength << Outcome::Partial << 1;
+    QTest::newRow("exception reply in pieces 60 ms apart")
+        << read << QVector<int>{5, 65} << QVector<QByteArray>{refused.left(2), refused.mid(2)}
+        << ReadReplyLength << Outcome::Partial << 2;
+    // Anything less than a whole refusal of this request is waited on as any partial reply.
+    QTest::newRow("exception reply, a byte joined to it")
+        << read << QVector<int>{5, 8} << QVector<QByteArray>{refused, hex("00")}
+        << ReadReplyLength << Outcome::Partial << 2;
+    QTest::newRow("exception reply with a bad CRC")
+        << read << QVector<int>{5} << QVector<QByteArray>{withByte(refused, 4, refused.at(4) ^ 1)}
+        << ReadReplyLength << Outcome::Partial << 2;
+    QTest::newRow("exception reply for another function")
+        << write << QVector<int>{5} << QVector<QByteArray>{refused} << WriteReplyLength
+        << Outcome::Partial << 2;
+    QTest::newRow("exception reply from another device")
+        << read << QVector<int>{5} << QVector<QByteArray>{exceptionReply(2, 0x03, 0x02)}
+        << ReadReplyLength << Outcome::Partial << 2;
     QTest::newRow("bad CRC at full length")
         << read << QVector<int>{5} << QVector<QByteArray>{reply.left(6) + char(reply.at(6) ^ 1)}
         << ReadReplyLength << Outcome::Partial << 1;
@@ -723,14 +744,18 @@ void TestExchange::nextRequestAfterARegister_data()
     // A whole answer of the device, a checked reply or an exception, leaves nothing to wait for.
     QTest::newRow("checked reply") << at5 << QVector<QByteArray>{reply} << false
                                    << Outcome::Complete << 15 << 15 << -1;
+    // A refusal also ends the register's waits as soon as it is in, collected again or not.
     QTest::newRow("exception reply") << at5 << QVector<QByteArray>{refused} << false
-                                     << Outcome::Partial << 315 << 315 << -1;
+                                     << Outcome::Partial << 15 << 15 << -1;
     QTest::newRow("exception reply, collected again")
-        << at5 << QVector<QByteArray>{refused} << true << Outcome::Nothing << 600 << 600 << -1;
+        << at5 << QVector<QByteArray>{refused} << true << Outcome::Partial << 15 << 15 << -1;
+    QTest::newRow("exception reply, a stray byte after it")
+        << QVector<int>{5, 100} << QVector<QByteArray>{refused, QByteArray(1, char(0x55))} << true
+        << Outcome::Partial << 15 << 15 << -1;
     // Anything else holds the next request for one first wait after the register's waits ended.
-    QTest::newRow("exception reply, then a stray byte")
-        << QVector<int>{5, 100} << QVector<QByteArray>{refused, QByteArray(1, char(0x55))} << false
-        << Outcome::Partial << 410 << 710 << -1;
+    QTest::newRow("exception reply, a stray byte joined to it")
+        << QVector<int>{5, 8} << QVector<QByteArray>{refused, QByteArray(1, char(0x55))} << false
+        << Outcome::Partial << 318 << 618 << -1;
     QTest::newRow("exception from another device")
         << at5 << QVector<QByteArray>{exceptionReply(2, 0x03, 0x02)} << false << Outcome::Partial
         << 315 << 615 << -1;
@@ -781,7 +806,8 @@ void TestExchange::nextRequestAfterARegister()
     const QByteArray request = requestBytes(readRequestText("1", "0010"));
     Result result = exchange(port, state, request, 300, ReadReplyLength, false);
     QVERIFY(result.sent);
-    while (collectAgain && result.outcome == Outcome::Partial)
+    // As read-all collects again (Exchange::transact): not after a refusal.
+    while (collectAgain && result.outcome == Outcome::Partial && !result.answered)
         result = collect(port, state, request, 300, ReadReplyLength, result);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(port.line().nowMs(), registerEnds);

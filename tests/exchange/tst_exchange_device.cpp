@@ -64,6 +64,8 @@ private slots:
     void badReplies();
     void writeEcho();
     void writeRefused();
+    void refusalEndsTheCollection_data();
+    void refusalEndsTheCollection();
     void delayedReply();
     void partialThenFurtherCollection();
     void furtherCollectionEndsWithTheRequestsWaits();
@@ -278,6 +280,66 @@ void TestExchangeDevice::writeRefused()
     const Result echo = exchange(*m_port, m_line, changed, 1000, WriteReplyLength, true);
     QCOMPARE(echo.outcome, Outcome::Partial);
     QVERIFY(echo.fullLength);
+}
+
+void TestExchangeDevice::refusalEndsTheCollection_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("collectAgain"); // collected again while partial, as read-all does
+    QTest::newRow("read") << false << false;
+    QTest::newRow("read, collected again") << false << true;
+    QTest::newRow("write") << true << false;
+}
+
+void TestExchangeDevice::refusalEndsTheCollection()
+{
+    QFETCH(bool, write);
+    QFETCH(bool, collectAgain);
+    // The longest time-out the operator can set, as every first wait of the request.
+    constexpr int longWaitMs = 10000;
+    m_device->setRegister(0x0061, 523);
+    const quint16 before = m_device->registerValue(0x0050);
+    m_device->queueBehaviour(Behaviour::exception(0x02));
+
+    TransactionRequest request;
+    request.deviceAddress = QStringLiteral("1");
+    request.registerAddress = QStringLiteral("0050");
+    if (write)
+        request.value = 77;
+    request.firstWaitMs = longWaitMs;
+    request.clearBefore = true;
+    request.collectAfterPartial = collectAgain;
+    request.pace = PaceAfter::AnyReply;
+    const Transaction refused = transact(*m_port, m_line, request);
+
+    TransactionRequest next;
+    next.deviceAddress = QStringLiteral("1");
+    next.registerAddress = QStringLiteral("0061");
+    next.firstWaitMs = longWaitMs;
+    next.clearBefore = true;
+    const Transaction read = transact(*m_port, m_line, next);
+
+    // The refusal is never decoded: the outcome is a partial reply of its five bytes.
+    QVERIFY(m_device->waitForFrames(2, 5000));
+    const QVector<VrkStandIn::Frame> frames = m_device->frames();
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(refused.result.outcome, Outcome::Partial);
+    QVERIFY(!refused.result.checked);
+    QVERIFY(!refused.result.value);
+    QCOMPARE(refused.result.bytes, frames.at(0).answer);
+    QCOMPARE(refused.result.bytes.size(), ExceptionReplyLength);
+    QCOMPARE(refused.firstPartial, collectAgain ? refused.result.reply : QString());
+    QCOMPARE(m_device->registerValue(0x0050), before);
+    QVERIFY(read.result.isComplete());
+    QCOMPARE(read.result.value, std::optional<quint16>(523));
+
+    const qint64 gapMs = (frames.at(1).receivedUs - frames.at(0).receivedUs) / 1000;
+    qInfo("the next request followed a refused one after %lld ms (first wait %d ms)", gapMs,
+          longWaitMs);
+    // The collection ended at the refusal, and the line was free at once: a wait for more
+    // would have held the next request for at least one first wait (two when collected again).
+    // That first wait is some hundred times the gap, so a slow machine keeps well inside it.
+    QVERIFY2(gapMs < longWaitMs, qPrintable(QString::number(gapMs)));
 }
 
 void TestExchangeDevice::delayedReply()

@@ -36,6 +36,8 @@ void TestExchangeFuzz::knownCases_data()
     QTest::newRow("one byte added") << QByteArray::fromHex("0300010010000164" "0107" "05" "00030000" "00");
     QTest::newRow("cut short") << QByteArray::fromHex("0400010010000164" "0107" "05" "000305");
     QTest::newRow("exception reply as raw bytes") << QByteArray::fromHex("0000010010000164" "0107" "05" "0183023d01");
+    QTest::newRow("refusal of a read in one piece") << QByteArray::fromHex("0500010010000164" "00" "0405" "000002");
+    QTest::newRow("refusal of a write in pieces 20 ms apart") << QByteArray::fromHex("0501010010000164" "01" "0105" "0014" "000003");
     QTest::newRow("empty") << QByteArray();
 }
 

@@ -28,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      request.toHex().constData(), reply.toHex().constData());
         std::abort();
     }
+    if (Exchange::isExceptionReply(request, reply) != ReplyFuzz::refusal(request, reply)) {
+        std::fprintf(stderr, "refusal checks disagree for request %s reply %s\n",
+                     request.toHex().constData(), reply.toHex().constData());
+        std::abort();
+    }
     if (Exchange::crc16Modbus(reply) != ReplyFuzz::bitwiseCrc(reply)) {
         std::fprintf(stderr, "CRC tables disagree for %s\n", reply.toHex().constData());
         std::abort();

@@ -32,12 +32,17 @@
 using Behaviour = VrkStandIn::Behaviour;
 using Frame = VrkStandIn::Frame;
 
+Q_DECLARE_METATYPE(VrkStandIn::Behaviour)
+
 namespace {
 
 const QString readAllDone = QStringLiteral("Загрузка зевершена");
 // What the status bar shows while the device gives no answer.
 const QString noReplyText = QStringLiteral(
         "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS");
+
+// What it shows while the device does not take the setpoint that it answered.
+const QString setpointRefusedText = QStringLiteral("Уставка мощности не принята устройством");
 
 const QStringList passRegisters = {"0060", "0061", "0100", "0101", "0102",
                                    "0103", "0104", "0110", "0111"};
@@ -192,6 +197,19 @@ public:
     }
 };
 
+// The device answers everything in full again: the next passes take back the status text that
+// its failure put there, and a text put there for another reason stays.
+void answersTakeBackOnlyTheirText(ModeBench &mode)
+{
+    mode.device().clearBehaviours();
+    QTest::qWait(50);
+    QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2, 60000));
+    QCOMPARE(mode.bench.statusText(), QString());
+    mode.bench.window().statusBar()->showMessage(QStringLiteral("marker"));
+    QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2, 60000));
+    QCOMPARE(mode.bench.statusText(), QStringLiteral("marker"));
+}
+
 } // namespace
 
 class TestRs485Mode : public QObject
@@ -213,6 +231,9 @@ private slots:
     void silentDeviceInTheStatusBar();
     void silentDeviceDarkensTheLamps_data();
     void silentDeviceDarkensTheLamps();
+    void setpointNotTakenInTheStatusBar_data();
+    void setpointNotTakenInTheStatusBar();
+    void refusedSetpointPassesFollowTheTicks();
     void switchOffDuringASilentPass();
     void refusedForAnotherInputTypeSaysWhy_data();
     void refusedForAnotherInputTypeSaysWhy();
@@ -448,15 +469,88 @@ void TestRs485Mode::silentDeviceInTheStatusBar()
     QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2, 60000));
     QCOMPARE(mode.bench.statusText(), noReplyText);
 
-    // The device answers again: the next pass takes that text back ...
-    mode.device().clearBehaviours();
+    // The device answers again: the next pass takes that text back, and only that text.
+    answersTakeBackOnlyTheirText(mode);
+}
+
+void TestRs485Mode::setpointNotTakenInTheStatusBar_data()
+{
+    QTest::addColumn<Behaviour>("behaviour"); // how the device answers the setpoint write
+
+    QTest::newRow("refused") << Behaviour::exception(0x03);
+    QTest::newRow("bad CRC") << Behaviour::corruptedCrc();
+    QTest::newRow("other address") << Behaviour::otherAddress();
+    QTest::newRow("other function") << Behaviour::otherFunction();
+    QTest::newRow("too short") << Behaviour::partial(5);
+}
+
+void TestRs485Mode::setpointNotTakenInTheStatusBar()
+{
+    QFETCH(Behaviour, behaviour);
+
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.device().setRegister(0x0061, 523);
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(2));
+    QCOMPARE(mode.bench.statusText(), readAllDone);
+
+    // The reads still answer: the power goes on showing, and the status bar says that the
+    // setpoint is not taken.
+    mode.device().setRegisterBehaviour(0x0060, behaviour);
     QTest::qWait(50);
     QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2, 60000));
-    QCOMPARE(mode.bench.statusText(), QString());
-    // ... and only that text.
-    mode.bench.window().statusBar()->showMessage(QStringLiteral("marker"));
+    QCOMPARE(mode.bench.statusText(), setpointRefusedText);
+    QCOMPARE(mode.label("lcd_tek_parametr_out")->text(), QStringLiteral("52"));
+
+    // The device takes the setpoint again: the next pass takes that text back, and only that text.
+    answersTakeBackOnlyTheirText(mode);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Not a byte to the setpoint is the silent device's text, as before.
+    mode.device().setRegisterBehaviour(0x0060, Behaviour::silence());
+    QTest::qWait(50);
     QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2, 60000));
-    QCOMPARE(mode.bench.statusText(), QStringLiteral("marker"));
+    QCOMPARE(mode.bench.statusText(), noReplyText);
+}
+
+void TestRs485Mode::refusedSetpointPassesFollowTheTicks()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(1));
+    // Only the worker's write of 0060 is refused (the switch's read-all reads it first).
+    mode.device().setRegisterBehaviour(0x0060, Behaviour::exception(0x03));
+    QVERIFY(mode.waitForPasses(passesOf(mode.workerFrames()).size() + 1, 60000));
+
+    QSignalSpy ticks(mode.probe().timer_rs_485(), &QTimer::timeout);
+    const int passesBefore = passesOf(mode.workerFrames()).size();
+    const int tickCount = 12;
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= tickCount, 60000);
+    const int tickedPasses = passesOf(mode.workerFrames()).size();
+    QVERIFY(mode.waitForPasses(tickedPasses));
+    // The passes that those ticks started, the last one complete.
+    const QVector<QVector<Frame>> passes = passesOf(mode.workerFrames()).mid(0, tickedPasses);
+    const int started = passes.size() - passesBefore;
+    const qint64 spanMs =
+            (passes.last().first().receivedUs - passes.at(passesBefore).first().receivedUs) / 1000;
+    qInfo("%d passes with a refused setpoint in %d ticks, one every %lld ms", started,
+          ticks.count(), started > 1 ? spanMs / (started - 1) : -1);
+
+    // Every pass goes on after its refused setpoint with all eight reads ...
+    for (int p = passesBefore; p < passes.size(); ++p) {
+        QStringList registers;
+        for (const Frame &frame : passes.at(p))
+            registers << registerOf(frame);
+        QCOMPARE(registers, passRegisters);
+        QCOMPARE(passes.at(p).first().answer.size(), 5);
+    }
+    // ... and ends before the next tick: the tick starts the next pass rather than finding this
+    // one still at its setpoint's wait, which made every other tick start nothing. A few ticks
+    // that a busy machine makes late are allowed for.
+    QVERIFY2(started >= tickCount * 3 / 4, qPrintable(QString::number(started)));
 }
 
 void TestRs485Mode::silentDeviceDarkensTheLamps_data()

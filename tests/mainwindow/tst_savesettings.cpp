@@ -6,6 +6,7 @@
 #include "mainwindow/mainwindow.h"
 #include "vrksavecommand.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLoggingCategory>
 #include <QSerialPort>
@@ -35,6 +36,8 @@ private slots:
     void commandWordsAtTheDeviceAddress();
     void silentDevice();
     void secondEchoMissing();
+    void refusedWordEndsItsWait_data();
+    void refusedWordEndsItsWait();
     void closedLinkSendsNothing();
     void linkOpenStateIsRestored();
     void standInStoresOnlyOnThePair();
@@ -116,6 +119,55 @@ void TestSaveSettings::secondEchoMissing()
     QCOMPARE(bench.device().frameCount(), 2);
     QCOMPARE(bench.statusText(), QStringLiteral("TimeOut"));
     QVERIFY(answers.messages().isEmpty());
+}
+
+void TestSaveSettings::refusedWordEndsItsWait_data()
+{
+    QTest::addColumn<bool>("firstRefused"); // otherwise the second word is refused
+    QTest::newRow("first word refused") << true;
+    QTest::newRow("second word refused") << false;
+}
+
+void TestSaveSettings::refusedWordEndsItsWait()
+{
+    QFETCH(bool, firstRefused);
+
+    ConnectedWindow bench;
+    VrkSaveCommand save(bench.device());
+    QVERIFY(bench.start());
+    // The longest time-out the operator can set: a refusal that were waited on would hold the
+    // window for all of it.
+    const int timeoutMs = 10000;
+    bench.setReplyTimeout(timeoutMs);
+    if (!firstRefused)
+        bench.device().queueBehaviour(Behaviour::normal());
+    bench.device().queueBehaviour(Behaviour::exception(0x04));
+    DialogAnswerer answers;
+    if (firstRefused)
+        answers.expectMessageBox(QMessageBox::Ok);
+
+    QElapsedTimer timer;
+    timer.start();
+    bench.click(QStringLiteral("btn_save_settings"));
+    const qint64 heldMs = timer.elapsed();
+    qInfo("the save command held the window %lld ms at a refusal (time-out %d ms)", heldMs,
+          timeoutMs);
+
+    // Told as before: a refused word is no echo.
+    QCOMPARE(bench.device().frameCount(), firstRefused ? 1 : 2);
+    QCOMPARE(bench.device().frames().last().answer.size(), 5);
+    if (firstRefused) {
+        QCOMPARE(answers.messages().size(), 1);
+        QCOMPARE(answers.messages().first().text, QString::fromUtf8(noReplyText));
+    } else {
+        QVERIFY(answers.messages().isEmpty());
+        QCOMPARE(bench.statusText(), QStringLiteral("TimeOut"));
+    }
+    QCOMPARE(save.storeCount(), 0);
+    // The window was not held for the time-out: the command ended at the refusal. The bound is
+    // the time-out itself, some hundred times what the command takes, so a slow machine keeps
+    // well inside it; a wait after the refusal would pass it.
+    QVERIFY2(heldMs < timeoutMs, qPrintable(QString::number(heldMs)));
 }
 
 void TestSaveSettings::closedLinkSendsNothing()

@@ -394,7 +394,9 @@ void TestWriteAll::refusedRegisterHoldsNothingBack()
     QVERIFY(bench.readAll()); // 0-10 V, input 2 without role: 18 registers written
     // The device refuses 0041, the 8th write, with an exception.
     queueAfterNormal(bench.device(), 7, Behaviour::exception(0x04));
-    const int timeoutMs = 5000;
+    // The longest time-out the operator can set: a refusal that were waited on would hold the
+    // window for all of it.
+    const int timeoutMs = 10000;
     bench.setReplyTimeout(timeoutMs);
     DialogAnswerer answers;
     answers.expectMessageBox(QMessageBox::Ok);
@@ -408,15 +410,14 @@ void TestWriteAll::refusedRegisterHoldsNothingBack()
     QCOMPARE(answers.messages().first().text, QStringLiteral("Запись не подтверждена по адресам: 0041"));
     QVERIFY(bench.fileContent(todaysLog)
                 .contains(unconfirmedLine(QStringLiteral("0041"), 50, run.writes.at(7).answer)));
-    // The collection still waits out one more reply time-out after the refusal, but the device
-    // has answered in full: the next request follows then, with no hold for a late reply
-    // (which would make it about two time-outs).
+    // The refusal is the device's whole answer: its collection ends as soon as it is in, and the
+    // next request follows with no hold for a late reply. The bound is one time-out, some
+    // hundred times the gap, so a slow machine keeps well inside it; any wait after the refusal
+    // would pass it.
     const qint64 gapMs = (run.writes.at(8).receivedUs - run.writes.at(7).receivedUs) / 1000;
-    qInfo("the write after the refused one went out %lld ms after it", gapMs);
-    QVERIFY2(gapMs >= timeoutMs, qPrintable(QString::number(gapMs)));
-    // A hold would add a whole time-out; the machine's own share of the gap is tens of
-    // milliseconds, so half a time-out (2.5 s) is many times what load adds.
-    QVERIFY2(gapMs < timeoutMs * 3 / 2, qPrintable(QString::number(gapMs)));
+    qInfo("write-all sent the next request %lld ms after a refused one (time-out %d ms)", gapMs,
+          timeoutMs);
+    QVERIFY2(gapMs < timeoutMs, qPrintable(QString::number(gapMs)));
 }
 
 void TestWriteAll::busyLineLogsOnlyRequestsSent()

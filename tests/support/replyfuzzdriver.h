@@ -8,7 +8,8 @@
 //
 // Input layout (missing bytes read as 0):
 //   0      kind of stream: 0 raw bytes, 1 the right reply, 2 the right reply with one byte
-//          changed, 3 the right reply with bytes added, 4 the right reply cut short
+//          changed, 3 the right reply with bytes added, 4 the right reply cut short, 5 the
+//          device's refusal of the request (an exception reply)
 //   1      function: even 03, odd 06
 //   2      device address
 //   3-4    register; 5-6 value (or count)
@@ -59,6 +60,15 @@ inline bool acceptable(const QByteArray &request, const QByteArray &reply)
            quint8(reply.at(2)) == 0x02 && appendCrc(reply.left(5)) == reply;
 }
 
+// Whether `reply` is the device's refusal of `request`: an exception reply to it.
+inline bool refusal(const QByteArray &request, const QByteArray &reply)
+{
+    if (reply.size() != 5)
+        return false;
+    return reply.at(0) == request.at(0) && quint8(reply.at(1)) == (quint8(request.at(1)) | 0x80)
+           && appendCrc(reply.left(3)) == reply;
+}
+
 struct Case
 {
     QByteArray request;
@@ -91,7 +101,7 @@ inline Case decode(const uint8_t *data, size_t size)
 {
     Reader in(data, size);
     Case c;
-    c.kind = in.next() % 5;
+    c.kind = in.next() % 6;
     const bool write = in.next() & 1;
     const quint8 address = in.next();
     const quint8 regHi = in.next();
@@ -142,6 +152,14 @@ inline Case decode(const uint8_t *data, size_t size)
     case 3:
         c.stream = right + (rest.size() > 4 ? rest.mid(4) : QByteArray(1, char(m0)));
         break;
+    case 5: {
+        QByteArray refused;
+        refused.append(char(address));
+        refused.append(char((write ? 0x06 : 0x03) | 0x80));
+        refused.append(char(m0));
+        c.stream = appendCrc(refused);
+        break;
+    }
     default:
         c.stream = right.left(m0 % right.size());
         break;
@@ -154,7 +172,8 @@ inline QString run(const Case &c, Exchange::Result *out = nullptr)
 {
     using namespace Exchange;
     ScriptedLine line;
-    QVector<int> ends; // stream length after each arrival (pieces at the same time are one)
+    QVector<int> ends;     // stream length after each arrival (pieces at the same time are one)
+    QVector<int> arrivals; // the time of each of those arrivals
     int at = 0;
     int time = 0;
     for (int i = 0; at < c.stream.size(); ++i) {
@@ -164,10 +183,12 @@ inline QString run(const Case &c, Exchange::Result *out = nullptr)
         time += gap;
         line.arrive(time, c.stream.mid(at, length));
         at += length;
-        if (gap == 0 && !ends.isEmpty())
+        if (gap == 0 && !ends.isEmpty()) {
             ends.last() = at;
-        else
+        } else {
             ends.append(at);
+            arrivals.append(time);
+        }
     }
     const bool write = quint8(c.request.at(1)) == 0x06;
     const int completeLength = write ? WriteReplyLength : ReadReplyLength;
@@ -201,6 +222,16 @@ inline QString run(const Case &c, Exchange::Result *out = nullptr)
         return QStringLiteral("the right reply was not taken: ") + r.reply;
     if (c.kind == 2 && r.isComplete())
         return QStringLiteral("a changed reply was taken: ") + r.reply;
+    // A refusal is never a reply that is used, and it ends the collection as soon as it is in:
+    // after the follow-up that finds the line quiet, with no first wait after it.
+    if (refusal(c.request, r.bytes)) {
+        if (r.isComplete() || r.value || !r.answered)
+            return QStringLiteral("a refusal was not told as one: ") + r.reply;
+        if (line.nowMs() > arrivals.at(ends.indexOf(r.bytes.size())) + FollowUpWaitMs)
+            return QStringLiteral("waited on after a refusal: ") + r.reply;
+    }
+    if (c.kind == 5 && inTime && r.bytes != c.stream)
+        return QStringLiteral("the refusal was not taken whole: ") + r.reply;
     // Never waits past one first wait and one follow-up after the last piece.
     if (line.nowMs() > time + c.firstWaitMs + FollowUpWaitMs)
         return QStringLiteral("waited past the end of the stream");

@@ -26,12 +26,14 @@ public:
     QStringList power;
     QStringList lamps;
     QList<bool> answered;
+    QList<bool> confirmed;
     int finished = 0;
 
 public slots:
     void onSendMess(const QString &text) { power << text; }
     void onPixImg(const QString &lamp) { lamps << lamp; }
     void onPassAnswered(bool all) { answered << all; }
+    void onSetpointConfirmed(bool echoed) { confirmed << echoed; }
     void onFinished() { ++finished; }
 };
 
@@ -51,6 +53,8 @@ struct Rig
         QObject::connect(&worker, &read_vrk::send_mess, &recorder, &Recorder::onSendMess);
         QObject::connect(&worker, &read_vrk::pix_img, &recorder, &Recorder::onPixImg);
         QObject::connect(&worker, &read_vrk::passAnswered, &recorder, &Recorder::onPassAnswered);
+        QObject::connect(&worker, &read_vrk::setpointConfirmed, &recorder,
+                         &Recorder::onSetpointConfirmed);
         QObject::connect(&worker, &read_vrk::finished, &recorder, &Recorder::onFinished);
         worker.moveToThread(&thread);
     }
@@ -142,6 +146,8 @@ private slots:
     void passEndsAtFirstSilentExchange();
     void answersReported_data();
     void answersReported();
+    void setpointEchoReported_data();
+    void setpointEchoReported();
     void lateRepliesNeverReportedForAnother_data();
     void lateRepliesNeverReportedForAnother();
     void setpointChangedDuringPass();
@@ -448,6 +454,57 @@ void TestWorker::answersReported()
     rig.device.clearBehaviours();
     QVERIFY(rig.runPass());
     QTRY_COMPARE(rig.recorder.answered, reported + QList<bool>{true});
+}
+
+void TestWorker::setpointEchoReported_data()
+{
+    QTest::addColumn<Behaviour>("behaviour"); // how the device answers the setpoint write
+    QTest::addColumn<QList<bool>>("confirmed"); // what setpointConfirmed carried
+
+    QTest::newRow("echoed") << Behaviour::normal() << QList<bool>{true};
+    QTest::newRow("refused") << Behaviour::exception(0x03) << QList<bool>{false};
+    QTest::newRow("bad CRC") << Behaviour::corruptedCrc() << QList<bool>{false};
+    QTest::newRow("other address") << Behaviour::otherAddress() << QList<bool>{false};
+    QTest::newRow("other function") << Behaviour::otherFunction() << QList<bool>{false};
+    QTest::newRow("too short") << Behaviour::partial(5) << QList<bool>{false};
+    // Not a byte: told by passAnswered(false) alone.
+    QTest::newRow("silent") << Behaviour::silence() << QList<bool>{};
+}
+
+void TestWorker::setpointEchoReported()
+{
+    QFETCH(Behaviour, behaviour);
+    QFETCH(QList<bool>, confirmed);
+
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.device.setRegister(0x0061, 523);
+    rig.device.setRegisterBehaviour(0x0060, behaviour);
+    rig.handOver("52.3");
+    QVERIFY(rig.runPass());
+    QTest::qWait(50);
+    QCOMPARE(rig.recorder.confirmed, confirmed);
+
+    const QVector<VrkStandIn::Frame> frames = rig.device.frames();
+    if (confirmed.isEmpty()) {
+        QCOMPARE(rig.recorder.answered, QList<bool>{false});
+        return;
+    }
+    // A setpoint that got an answer, taken or not, goes on with the reads, reported as ever.
+    QCOMPARE(frameBodies(frames), passBodies("01", "020b"));
+    QCOMPARE(rig.recorder.power, QStringList{"52"});
+    QCOMPARE(rig.recorder.lamps.size(), 7);
+    QCOMPARE(rig.recorder.answered, QList<bool>{true});
+    if (behaviour.exceptionCode) {
+        QCOMPARE(rig.device.registerValue(0x0060), quint16(0));
+        const qint64 gapMs = (frames.at(1).receivedUs - frames.at(0).receivedUs) / 1000;
+        qInfo("the worker read 0061 %lld ms after its refused setpoint (first wait 300 ms)", gapMs);
+    }
+
+    // The next pass whose echo confirms the setpoint says so.
+    rig.device.clearBehaviours();
+    QVERIFY(rig.runPass());
+    QTRY_COMPARE(rig.recorder.confirmed, confirmed + QList<bool>{true});
 }
 
 void TestWorker::lateRepliesNeverReportedForAnother_data()

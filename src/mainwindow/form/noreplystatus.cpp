@@ -1,4 +1,5 @@
-// Form helper: the status line of a regulator that gave no answer (noreplystatus.h).
+// Form helper: the status line of a regulator that gave no answer, or did not take the
+// setpoint (noreplystatus.h).
 
 #include "mainwindow/form/noreplystatus.h"
 
@@ -7,6 +8,16 @@
 #include <QStatusBar>
 #include <QString>
 
+namespace {
+
+void clearIfShown(QStatusBar &statusBar, const char *text)
+{
+    if (statusBar.currentMessage() == QString::fromUtf8(text))
+        statusBar.clearMessage();
+}
+
+} // namespace
+
 void showNoReply(QStatusBar &statusBar)
 {
     statusBar.showMessage(QString::fromUtf8(texts::noReply));
@@ -14,6 +25,15 @@ void showNoReply(QStatusBar &statusBar)
 
 void clearNoReply(QStatusBar &statusBar)
 {
-    if (statusBar.currentMessage() == QString::fromUtf8(texts::noReply))
-        statusBar.clearMessage();
+    clearIfShown(statusBar, texts::noReply);
+}
+
+void showSetpointRefused(QStatusBar &statusBar)
+{
+    statusBar.showMessage(QString::fromUtf8(texts::setpointRefused));
+}
+
+void clearSetpointRefused(QStatusBar &statusBar)
+{
+    clearIfShown(statusBar, texts::setpointRefused);
 }
