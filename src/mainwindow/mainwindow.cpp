@@ -12,6 +12,7 @@
 #include "host/serialportsource.h"
 #include "host/settingsfile.h"
 #include "mainwindow/form/formscrollarea.h"
+#include "mainwindow/form/wheelwithfocus.h"
 #include "mainwindow/form/windowplacement.h"
 
 #include <QAbstractButton>
@@ -122,6 +123,8 @@ MainWindow::MainWindow(QWidget *parent)
     timer_errors->start();
 
     connectTimersAndWorker();
+    connectSliderActions();
+    takeWheelOnlyWithFocus(*ui->centralWidget);
 
     // Last, the worker moves to its thread.
     obj_read_vrk.moveToThread(&thread_read_vrk);

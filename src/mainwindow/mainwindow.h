@@ -179,6 +179,7 @@ private:
     void resetFormForClosedLink();
 
     // slidercoupling.cpp
+    void connectSliderActions();      // the wheel, the groove and the keys to the slider slots
     void setRampMaximum(double half); // the ramp box held at half the burst period
     void updateMoshRs485Enabled();    // chek_mosh_rs_485 against vivod_min / vivod_max
 

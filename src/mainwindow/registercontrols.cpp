@@ -161,9 +161,11 @@ void MainWindow::showOutputLimit(int index, int value, double shown, ControlSour
 {
     switch (index) {
     case Device::reg_rs_485:
-        // The output limits that bound the setpoint come later in key order.
+        // The output limits that bound the setpoint come later in key order. The slider is put
+        // at its place also when the box already holds the value (no change of the box follows).
         admit(ui->spin_rs_485, shown);
         admit(ui->slider_rs_485, value);
+        ui->slider_rs_485->setValue(value);
         ui->spin_rs_485->setValue(shown);
         return;
 
@@ -183,11 +185,14 @@ void MainWindow::showOutputLimit(int index, int value, double shown, ControlSour
         admit(ui->spin_parametr_out_min, shown);
         ui->spin_parametr_out_min->setValue(shown);
         ui->slider_parametr_out_max->setMinimum(value);
-        ui->slider_rs_485->setMinimum(value);
         // What the limit's own handler does when its value changes; done here also when the
         // value happens to stay, so that the setpoint's bounds never depend on what came before.
-        if (ui->rd_vhod_5->isChecked())
+        // The setpoint and its slider take the limits only while input 1 is under RS-485
+        // control; otherwise both keep the setpoint's own range, so the slider stays at its box.
+        if (ui->rd_vhod_5->isChecked()) {
+            ui->slider_rs_485->setMinimum(value);
             ui->spin_rs_485->setMinimum(shown);
+        }
         vivod_min = value;
         return;
     }
@@ -204,9 +209,10 @@ void MainWindow::showOutputLimit(int index, int value, double shown, ControlSour
             ui->spin_parametr_out_max->setMaximum(shown);
         ui->spin_parametr_out_max->setValue(shown);
         ui->spin_parametr_out_min->setMaximum(shown);
-        ui->slider_rs_485->setMaximum(value);
-        if (ui->rd_vhod_5->isChecked())
+        if (ui->rd_vhod_5->isChecked()) {
+            ui->slider_rs_485->setMaximum(value);
             ui->spin_rs_485->setMaximum(shown);
+        }
         vivod_max = value;
         return;
 

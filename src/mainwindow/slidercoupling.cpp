@@ -1,15 +1,18 @@
 // Every numeric setting is shown by a spin box (in the unit the operator reads) and a slider
-// beside it (a whole number, in tenths where the box has a decimal). Dragging a slider sets its
-// box; every change of a box's value, also one made by code, moves its slider and bounds the
-// settings that depend on it.
+// beside it (a whole number, in tenths where the box has a decimal). Every move of a slider by
+// the operator (a drag, the wheel, a click on the groove, the keys) sets its box; every change of
+// a box's value, also one made by code, moves its slider and bounds the settings that depend on
+// it.
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QDebug>
+#include <QSlider>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -20,6 +23,39 @@ double tenths(int position)
 }
 
 } // namespace
+
+// A drag reaches a slider's slot by sliderMoved, which a slider emits only while it is held down.
+// The wheel, a click on the groove (or on a point of it, with the button that sets the handle
+// there) and the keys move it through an action instead: actionTriggered comes with
+// sliderPosition() already the new place and the value still the old one. Both run the same
+// slot, so the box, and what its value bounds, follow every move; a drag runs it twice for one
+// place, the second time without effect.
+void MainWindow::connectSliderActions()
+{
+    using Slot = void (MainWindow::*)(int);
+    const std::pair<QSlider *, Slot> sliders[] = {
+        {ui->slider_vhod1_min, &MainWindow::on_slider_vhod1_min_sliderMoved},
+        {ui->slider_vhod1_max, &MainWindow::on_slider_vhod1_max_sliderMoved},
+        {ui->slider_vhod2_min, &MainWindow::on_slider_vhod2_min_sliderMoved},
+        {ui->slider_vhod2_max, &MainWindow::on_slider_vhod2_max_sliderMoved},
+        {ui->slider_set_vrk_nar, &MainWindow::on_slider_set_vrk_nar_sliderMoved},
+        {ui->slider_set_vrk_spad, &MainWindow::on_slider_set_vrk_spad_sliderMoved},
+        {ui->slider_set_vrk_periody, &MainWindow::on_slider_set_vrk_periody_sliderMoved},
+        {ui->slider_set_vrk_razgon, &MainWindow::on_slider_set_vrk_razgon_sliderMoved},
+        {ui->slider_set_vrk_perhod, &MainWindow::on_slider_set_vrk_perhod_sliderMoved},
+        {ui->slider_set_vrk_kommut, &MainWindow::on_slider_set_vrk_kommut_sliderMoved},
+        {ui->slider_rs_485, &MainWindow::on_slider_rs_485_sliderMoved},
+        {ui->slider_parametr_out_min, &MainWindow::on_slider_parametr_out_min_sliderMoved},
+        {ui->slider_parametr_out_max, &MainWindow::on_slider_parametr_out_max_sliderMoved},
+        {ui->slider_set_id_ustr, &MainWindow::on_slider_set_id_ustr_sliderMoved},
+    };
+    for (const auto &entry : sliders) {
+        QSlider *slider = entry.first;
+        const Slot slot = entry.second;
+        connect(slider, &QAbstractSlider::actionTriggered, this,
+                [this, slider, slot] { (this->*slot)(slider->sliderPosition()); });
+    }
+}
 
 // Input levels -------------------------------------------------------------------------------
 

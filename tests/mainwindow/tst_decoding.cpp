@@ -201,8 +201,11 @@ void TestDecoding::registerOntoForm_data()
                         {"spin_parametr_out_max.value", 90.0},
                         {"slider_parametr_out_min.value", 100},
                         {"slider_parametr_out_max.value", 900},
-                        {"slider_rs_485.minimum", 100},
-                        {"slider_rs_485.maximum", 900}};
+                        // Not under RS-485 control: the output limits do not bound the
+                        // setpoint's slider, which stays at its box.
+                        {"spin_rs_485.value", 0.0},
+                        {"slider_rs_485.minimum", 0},
+                        {"slider_rs_485.value", 0}};
 
     QTest::newRow("input 2 sets the minimum: output limits left alone")
         << Registers{{0x0010, 1}, {0x0020, 2}, {0x0021, 511}, {0x0022, 102}, {0x0023, 409},

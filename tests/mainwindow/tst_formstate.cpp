@@ -1,6 +1,7 @@
 #include "ui_mainwindow.h"
 #include "formtree.h"
 
+#include <QAbstractSpinBox>
 #include <QtTest>
 
 #include <algorithm>
@@ -387,11 +388,16 @@ void TestFormState::timeoutRange()
 
 void TestFormState::keyboardFocus()
 {
+    // A click or Tab gives a slider or spin box the keyboard focus, and so its keys and the
+    // wheel; the wheel alone does not give it.
     const auto sliders = m_window->findChildren<QSlider *>();
-    for (QSlider *slider : sliders) {
-        const bool takesFocus = slider == m_ui->slider_rs_485;
-        QVERIFY2((slider->focusPolicy() != Qt::NoFocus) == takesFocus, qPrintable(slider->objectName()));
-    }
+    QCOMPARE(sliders.size(), 14);
+    for (QSlider *slider : sliders)
+        QVERIFY2(slider->focusPolicy() == Qt::StrongFocus, qPrintable(slider->objectName()));
+    const auto boxes = m_window->findChildren<QAbstractSpinBox *>();
+    QCOMPARE(boxes.size(), 16);
+    for (QAbstractSpinBox *box : boxes)
+        QVERIFY2(box->focusPolicy() == Qt::StrongFocus, qPrintable(box->objectName()));
     QCOMPARE(m_ui->rd_vhod2_1->focusPolicy(), Qt::NoFocus);
     QCOMPARE(m_ui->rd_vhod2_2->focusPolicy(), Qt::NoFocus);
     QVERIFY(m_ui->rd_vhod2_2->hasMouseTracking());

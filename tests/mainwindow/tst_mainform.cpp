@@ -3,6 +3,7 @@
 #include "host/appfont.h"
 #include "shownpicture.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFontInfo>
 #include <QStyle>
@@ -207,6 +208,7 @@ private slots:
     void objectsInCreationOrder();
     void objectCountsByClass_data();
     void objectCountsByClass();
+    void spinBoxesTakeCommittedNumbers();
     void texts();
     void window();
     void fonts_data();
@@ -308,6 +310,16 @@ void TestMainForm::objectCountsByClass()
             ++found;
     }
     QCOMPARE(found, count);
+}
+
+// A spin box takes a typed number on Enter, when it loses the focus, or on its arrows, never
+// keystroke by keystroke: the digits on the way to a number would act on other settings.
+void TestMainForm::spinBoxesTakeCommittedNumbers()
+{
+    const auto boxes = m_window->findChildren<QAbstractSpinBox *>();
+    QCOMPARE(boxes.size(), 16);
+    for (const QAbstractSpinBox *box : boxes)
+        QVERIFY2(!box->keyboardTracking(), qPrintable(box->objectName()));
 }
 
 void TestMainForm::texts()

@@ -226,6 +226,7 @@ private slots:
     void outputPowerAndLamps_data();
     void outputPowerAndLamps();
     void setpointChangedDuringPassGoesWithNext();
+    void setpointTypedKeyByKey();
     void silentDevice();
     void silentDeviceInTheStatusBar_data();
     void silentDeviceInTheStatusBar();
@@ -410,6 +411,43 @@ void TestRs485Mode::setpointChangedDuringPassGoesWithNext()
     QCOMPARE(valueOf(passes.at(0).first()), QStringLiteral("00c8"));
     QCOMPARE(passes.at(0).size(), 9); // the pass in progress went on as it began
     QCOMPARE(valueOf(passes.at(1).first()), QStringLiteral("012c"));
+}
+
+// The operator types 75 into the setpoint key by key, slower than the passes come, then Enter:
+// the passes go on writing the setpoint before it (37.5 %) until Enter, and then 75.0 %; the
+// 7.0 % on the way never reaches the regulator.
+void TestRs485Mode::setpointTypedKeyByKey()
+{
+    ModeBench mode;
+    QVERIFY(mode.start());
+    MainWindow &window = mode.bench.window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    mode.modeSwitch()->click();
+    QVERIFY(mode.waitForPasses(1));
+
+    QDoubleSpinBox *box = mode.setpoint();
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    const auto keyThenTwoPasses = [&](Qt::Key key) {
+        QTest::keyClick(box, key);
+        return mode.waitForPasses(passesOf(mode.workerFrames()).size() + 2);
+    };
+    QVERIFY(keyThenTwoPasses(Qt::Key_7));
+    QVERIFY(keyThenTwoPasses(Qt::Key_5));
+    const int beforeEnter = passesOf(mode.workerFrames()).size();
+    QVERIFY(keyThenTwoPasses(Qt::Key_Enter));
+    QCOMPARE(box->value(), 75.0);
+
+    const QVector<QVector<Frame>> passes = passesOf(mode.workerFrames());
+    QStringList setpoints;
+    for (const QVector<Frame> &pass : passes)
+        setpoints << valueOf(pass.first());
+    QVERIFY2(!setpoints.contains(QStringLiteral("0046")), qPrintable(setpoints.join(' ')));
+    for (int p = 0; p < beforeEnter - 1; ++p)
+        QCOMPARE(setpoints.at(p), QStringLiteral("0177"));
+    QCOMPARE(setpoints.last(), QStringLiteral("02ee"));
+    QCOMPARE(mode.device().registerValue(0x0060), quint16(750));
 }
 
 void TestRs485Mode::silentDevice()

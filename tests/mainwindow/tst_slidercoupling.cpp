@@ -1,21 +1,30 @@
 // Sliders and spin boxes kept together, and the ranges that follow from a value: the level
 // margins, the ramp bounded by the burst period, the output limits and the RS-485 setpoint.
+// Every way the operator moves a slider moves its box; the wheel goes to a slider or box only
+// while it has the keyboard focus, and scrolls the form otherwise.
+#include "connectedwindow.h"
+#include "dialoganswerer.h"
 #include "host/serialportsource.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
+#include "operatorinput.h"
 #include "scopedappdir.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLoggingCategory>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 
@@ -35,7 +44,81 @@ void drag(QSlider *slider, int position)
     slider->setSliderDown(false);
 }
 
+// The 14 pairs of the form: slider, box, slider steps per unit of the box.
+struct Pair
+{
+    const char *slider;
+    const char *box;
+    int scale;
+};
+
+const Pair pairs[] = {
+    {"slider_vhod1_min", "spin_vhod1_min", 10},
+    {"slider_vhod1_max", "spin_vhod1_max", 10},
+    {"slider_vhod2_min", "spin_vhod2_min", 10},
+    {"slider_vhod2_max", "spin_vhod2_max", 10},
+    {"slider_set_vrk_nar", "spin_set_vrk_nar", 10},
+    {"slider_set_vrk_spad", "spin_set_vrk_spad", 10},
+    {"slider_set_vrk_periody", "spin_set_vrk_periody", 1},
+    {"slider_set_vrk_razgon", "spin_set_vrk_razgon", 10},
+    {"slider_set_vrk_perhod", "spin_set_vrk_perehod", 1},
+    {"slider_set_vrk_kommut", "spin_set_vrk_kommut", 1},
+    {"slider_rs_485", "spin_rs_485", 10},
+    {"slider_parametr_out_min", "spin_parametr_out_min", 10},
+    {"slider_parametr_out_max", "spin_parametr_out_max", 10},
+    {"slider_set_id_ustr", "spin_set_id_ustr", 1},
+};
+
+int scaleOf(const QString &sliderName)
+{
+    for (const Pair &pair : pairs) {
+        if (sliderName == QLatin1String(pair.slider))
+            return pair.scale;
+    }
+    qFatal("no pair for %s", qPrintable(sliderName));
+}
+
+// The pairs whose slider does not hold its box's value times the scale, with both values.
+QStringList sliderMismatches(const QWidget &window)
+{
+    QStringList mismatches;
+    for (const Pair &pair : pairs) {
+        const auto *slider = window.findChild<QSlider *>(QLatin1String(pair.slider));
+        const auto *box = window.findChild<QDoubleSpinBox *>(QLatin1String(pair.box));
+        if (slider->value() != qRound(box->value() * pair.scale))
+            mismatches << QStringLiteral("%1 %2 beside %3 %4")
+                              .arg(QLatin1String(pair.slider))
+                              .arg(slider->value())
+                              .arg(QLatin1String(pair.box))
+                              .arg(box->value());
+    }
+    return mismatches;
+}
+
+// One notch of the mouse wheel (or `notches`, negative for towards the operator) over `widget`
+// at `at` (its middle by default), delivered as the window system delivers it: to whatever
+// widget is under the pointer, and on up to its parents while none takes it.
+void wheel(QWidget *widget, int notches, QPoint at = QPoint(-1, -1))
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    QWidget *top = widget->window();
+    const QPointF local = widget->mapTo(top, at);
+    const QPointF global = widget->mapToGlobal(at);
+    QWindowSystemInterface::handleWheelEvent(top->windowHandle(), local, global, QPoint(),
+                                             QPoint(0, 120 * notches));
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
 } // namespace
+
+// Every slider at its box's value times its scale, or the test fails naming those that are not.
+#define VERIFY_SLIDERS_HOLD_BOXES(window, after)                                               \
+    do {                                                                                       \
+        const QStringList mismatches = sliderMismatches(window);                               \
+        QVERIFY2(mismatches.isEmpty(), qPrintable(QStringLiteral("after %1: %2")              \
+                                                      .arg(after, mismatches.join("; "))));    \
+    } while (false)
 
 class TestSliderCoupling : public QObject
 {
@@ -63,6 +146,12 @@ private slots:
     void outputLimitBoxesBoundEachOther();
     void moshRs485AgainstDeviceLimits_data();
     void moshRs485AgainstDeviceLimits();
+    void operatorMovesTheBox_data();
+    void operatorMovesTheBox();
+    void wheelTakenOnlyWithFocus_data();
+    void wheelTakenOnlyWithFocus();
+    void slidersHoldTheirBoxes_data();
+    void slidersHoldTheirBoxes();
 
 private:
     template<typename T>
@@ -611,6 +700,227 @@ void TestSliderCoupling::moshRs485AgainstDeviceLimits()
 
     setLimits(minimum, maximum);
     QCOMPARE(selfEnabled(w<QCheckBox>("chek_mosh_rs_485")), enabled);
+}
+
+void TestSliderCoupling::operatorMovesTheBox_data()
+{
+    QTest::addColumn<int>("type"); // input-1 type clicked first
+    QTest::addColumn<int>("mode"); // control mode clicked then
+    QTest::addColumn<QString>("sliderName");
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<double>("start"); // put into the box first
+    QTest::addColumn<QString>("way");  // "wheel", "groove", "drag", or "key" and the key's name
+
+    const struct
+    {
+        const char *name;
+        int type;
+        int mode;
+        const char *slider;
+        const char *box;
+        double start;
+    } pairsTried[] = {
+        {"rise time", 1, 0, "slider_set_vrk_nar", "spin_set_vrk_nar", 5.0},
+        {"fall time", 1, 0, "slider_set_vrk_spad", "spin_set_vrk_spad", 5.0},
+        {"burst period", 1, 2, "slider_set_vrk_periody", "spin_set_vrk_periody", 100.0},
+        {"RS-485 setpoint", 5, 0, "slider_rs_485", "spin_rs_485", 50.0},
+        {"device address", 1, 0, "slider_set_id_ustr", "spin_set_id_ustr", 64.0},
+    };
+    const char *ways[] = {"wheel", "groove", "key Right", "key PageUp", "drag"};
+    for (const auto &pair : pairsTried) {
+        for (const char *way : ways) {
+            QTest::addRow("%s, %s", pair.name, way)
+                << pair.type << pair.mode << pair.slider << pair.box << pair.start << way;
+        }
+    }
+}
+
+// The wheel, a click on the groove and the keys move a slider as a drag does: its box takes the
+// new place, and the box's own rule runs (the burst period bounds the ramp).
+void TestSliderCoupling::operatorMovesTheBox()
+{
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(QString, sliderName);
+    QFETCH(QString, boxName);
+    QFETCH(double, start);
+    QFETCH(QString, way);
+
+    openLinkState();
+    setLimits(0.0, 100.0);
+    clickType(type);
+    m_probe->grp_set_vrk()->button(mode)->click();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    QSlider *s = slider(sliderName);
+    QDoubleSpinBox *box = spin(boxName);
+    const int scale = scaleOf(sliderName);
+    box->setValue(start);
+    const int before = s->value();
+    QCOMPARE(before, qRound(start * scale));
+    QVERIFY2(s->isEnabled(), qPrintable(sliderName));
+    m_window->findChild<QScrollArea *>()->ensureWidgetVisible(s);
+
+    if (way == QLatin1String("wheel")) {
+        s->setFocus(Qt::TabFocusReason);
+        wheel(s, 1);
+    } else if (way == QLatin1String("groove")) {
+        QVERIFY(OperatorInput::clickGroove(s));
+    } else if (way == QLatin1String("drag")) {
+        QVERIFY(OperatorInput::drag(s, before + 10) != INT_MIN);
+    } else {
+        s->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s, way.endsWith(QLatin1String("Right")) ? Qt::Key_Right : Qt::Key_PageUp);
+    }
+
+    QVERIFY2(s->value() != before, qPrintable(QString::number(s->value())));
+    QCOMPARE(qRound(box->value() * scale), s->value());
+    if (boxName == QLatin1String("spin_set_vrk_periody"))
+        QCOMPARE(slider("slider_set_vrk_razgon")->maximum(), int(box->value() * 0.5 * 10));
+}
+
+void TestSliderCoupling::wheelTakenOnlyWithFocus_data()
+{
+    QTest::addColumn<QString>("controlName");
+    QTest::addColumn<QString>("focus"); // "none", "click" or "tab"
+    QTest::addColumn<bool>("takesWheel");
+
+    QTest::newRow("burst period box, no focus") << "spin_set_vrk_periody" << "none" << false;
+    QTest::newRow("burst period slider, no focus") << "slider_set_vrk_periody" << "none" << false;
+    QTest::newRow("rise time slider, no focus") << "slider_set_vrk_nar" << "none" << false;
+    QTest::newRow("device address box, no focus") << "spin_set_id_ustr" << "none" << false;
+    QTest::newRow("burst period box, clicked") << "spin_set_vrk_periody" << "click" << true;
+    QTest::newRow("burst period slider, clicked") << "slider_set_vrk_periody" << "click" << true;
+    QTest::newRow("rise time slider, reached by Tab") << "slider_set_vrk_nar" << "tab" << true;
+}
+
+// The form scrolls under the wheel; a slider or box under the pointer takes the wheel only
+// once a click or Tab has given it the keyboard focus.
+void TestSliderCoupling::wheelTakenOnlyWithFocus()
+{
+    QFETCH(QString, controlName);
+    QFETCH(QString, focus);
+    QFETCH(bool, takesWheel);
+
+    openLinkState();
+    setLimits(0.0, 100.0);
+    clickType(1);
+    // Burst control: the burst period and the advance angle are enabled; the rise time's slider
+    // is enabled alone for the Tab row, whose chain then reaches it.
+    m_probe->grp_set_vrk()->button(controlName.contains(QLatin1String("nar")) ? 0 : 2)->click();
+    spin("spin_set_vrk_periody")->setValue(100);
+    spin("spin_set_vrk_nar")->setValue(5.0);
+    spin("spin_set_id_ustr")->setValue(64);
+    m_window->show();
+    m_window->resize(1200, 480); // the form scrolls up and down only
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    auto *control = w<QWidget>(qPrintable(controlName));
+    auto *area = m_window->findChild<QScrollArea *>();
+    QVERIFY(control->isEnabled());
+    area->ensureWidgetVisible(control, 0, 100);
+    QScrollBar *bar = area->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    const int notch = bar->value() < bar->maximum() ? -1 : 1; // away from the end it is at
+
+    if (focus == QLatin1String("click")) {
+        if (auto *s = qobject_cast<QSlider *>(control)) {
+            OperatorInput::drag(s, s->value()); // press and release the handle, no move
+        } else {
+            QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(control->width() / 3, control->height() / 2));
+        }
+        QVERIFY(control->hasFocus());
+    } else if (focus == QLatin1String("tab")) {
+        spin("spin_set_vrk_nar")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 20 && !control->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(control->hasFocus());
+    } else {
+        QVERIFY(!control->hasFocus());
+    }
+
+    const double value = control->property("value").toDouble();
+    const int scrolled = bar->value();
+    wheel(control, notch);
+
+    QCOMPARE(control->property("value").toDouble() != value, takesWheel);
+    QCOMPARE(bar->value() != scrolled, !takesWheel);
+    VERIFY_SLIDERS_HOLD_BOXES(*m_window, "the wheel");
+}
+
+void TestSliderCoupling::slidersHoldTheirBoxes_data()
+{
+    QTest::addColumn<QString>("registers"); // the stand-in's registers that differ from its own
+    QTest::addColumn<QString>("imported");  // the file imported after the read
+    QTest::addColumn<int>("displaced");     // slider_rs_485 before the read, 0 for as it was
+
+    QTest::newRow("analogue input 1, output limits 10 to 90")
+        << "0010=1 0060=850 0062=100 0063=900"
+        << "0041 = 77\n0050 = 300\n0051 = 40\n0062 = 150\n0063 = 800\n" << 0;
+    QTest::newRow("RS-485 control, setpoint 85.0")
+        << "0010=5 0060=850 0062=100 0063=900"
+        << "0050 = 300\n0060 = 420\n0062 = 150\n0063 = 800\n" << 0;
+    QTest::newRow("RS-485 control, setpoint 0.0")
+        << "0010=5 0060=0 0062=0 0063=1000" << "0060 = 0\n0063 = 600\n" << 0;
+    // The box already holds the value read, so no change of the box puts the slider back.
+    QTest::newRow("RS-485 control, setpoint 0.0, its slider found at 85 %")
+        << "0010=5 0060=0 0062=0 0063=1000" << "0063 = 600\n" << 850;
+    QTest::newRow("input 2 drives the limit") << "0010=3 0020=1 0022=100 0023=400"
+                                              << "0053 = 45\n0080 = 12\n" << 0;
+    QTest::newRow("input 1 off") << "0010=0 0030=3 0050=999 0051=400" << "0051 = 12\n" << 0;
+}
+
+// After each operation that sets the form, every slider stands at its box's value times its
+// scale: a read-all, an import, numbers typed into every box that takes them, the defaults.
+void TestSliderCoupling::slidersHoldTheirBoxes()
+{
+    QFETCH(QString, registers);
+    QFETCH(QString, imported);
+    QFETCH(int, displaced);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    MainWindow &window = bench.window();
+    const QStringList settings = registers.split(QLatin1Char(' '));
+    for (const QString &setting : settings) {
+        const QStringList parts = setting.split(QLatin1Char('='));
+        bench.device().setRegister(quint16(parts.at(0).toUInt(nullptr, 16)),
+                                   quint16(parts.at(1).toUInt()));
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (displaced > 0) // where an earlier wheel turn left it, its box not following
+        window.findChild<QSlider *>(QStringLiteral("slider_rs_485"))->setValue(displaced);
+
+    QVERIFY(bench.readAll());
+    VERIFY_SLIDERS_HOLD_BOXES(window, "read-all");
+
+    const QString path = bench.appDir().filePath(QStringLiteral("import.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(imported.toLatin1());
+    file.close();
+    DialogAnswerer answers;
+    answers.expectMessageBox(QMessageBox::Ok);
+    answers.expectFileDialog(path);
+    window.findChild<QAction *>(QStringLiteral("import_config"))->trigger();
+    QCOMPARE(answers.pendingAnswers(), 0);
+    VERIFY_SLIDERS_HOLD_BOXES(window, "import");
+
+    // A number within its range typed into every box that takes one, a third of the way up.
+    for (const Pair &pair : pairs) {
+        auto *box = window.findChild<QDoubleSpinBox *>(QLatin1String(pair.box));
+        if (!box->isEnabled() || box->maximum() <= box->minimum())
+            continue;
+        const double typed = box->minimum() + (box->maximum() - box->minimum()) / 3;
+        QVERIFY(OperatorInput::type(box, typed));
+        VERIFY_SLIDERS_HOLD_BOXES(window, QString::number(typed) + " typed into " + box->objectName());
+    }
+
+    bench.click(QStringLiteral("btn_default_set"));
+    VERIFY_SLIDERS_HOLD_BOXES(window, "the defaults");
 }
 
 QTEST_MAIN(TestSliderCoupling)

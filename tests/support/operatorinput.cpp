@@ -153,4 +153,25 @@ int drag(QSlider *slider, int target)
     return slider->value();
 }
 
+bool clickGroove(QSlider *slider)
+{
+    if (!reachable(slider))
+        return false;
+    const QStyleOptionSlider option = sliderOption(slider);
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                          QStyle::SC_SliderHandle, slider);
+    QPoint at = handle.center();
+    if (slider->orientation() == Qt::Horizontal) {
+        const int before = handle.left();
+        const int after = slider->width() - handle.right();
+        at.setX(before > after ? before / 2 : handle.right() + after / 2);
+    } else {
+        const int above = handle.top();
+        const int below = slider->height() - handle.bottom();
+        at.setY(above > below ? above / 2 : handle.bottom() + below / 2);
+    }
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
 } // namespace OperatorInput

@@ -34,6 +34,10 @@ bool choose(QComboBox *box, const QString &text);
 // when the handle could not be grabbed (a disabled slider, for one).
 int drag(QSlider *slider, int target);
 
+// A left click on the groove beside the handle, on the side with more room (a page step that
+// way). False when the slider is disabled or hidden.
+bool clickGroove(QSlider *slider);
+
 } // namespace OperatorInput
 
 #endif // OPERATORINPUT_H
