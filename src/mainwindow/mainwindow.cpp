@@ -49,6 +49,11 @@ void makeFolderIfMissing(const QString &path)
         dir.mkdir(path);
 }
 
+int indexInList(const QComboBox &box, int index)
+{
+    return index >= 0 && index < box.count() ? index : 0;
+}
+
 // The link's boxes: the baud-rate and parity lists, the ports, then the settings of the last run.
 void fillLinkBoxes(Ui_MainWindow &ui, const QStringList &baudRates)
 {
@@ -62,10 +67,10 @@ void fillLinkBoxes(Ui_MainWindow &ui, const QStringList &baudRates)
             ui.cmb_com->addItem(port.portName);
     }
 
-    // An index outside a list leaves its box without a current item; the spin boxes clamp.
+    // An index outside its list counts as missing, as 0; the spin boxes clamp.
     const RestoredLink stored = restoredLinkSettings();
-    ui.cmb_baud->setCurrentIndex(stored.baudIndex);
-    ui.cmb_parity->setCurrentIndex(stored.parityIndex);
+    ui.cmb_baud->setCurrentIndex(indexInList(*ui.cmb_baud, stored.baudIndex));
+    ui.cmb_parity->setCurrentIndex(indexInList(*ui.cmb_parity, stored.parityIndex));
     ui.spin_address_device->setValue(stored.deviceAddress);
     ui.spin_tm->setValue(stored.timeout);
 }

@@ -112,10 +112,19 @@ void TestStartup::storedLinkSettings_data()
         << QByteArray("[DEVICE_ADDRESS]\nvalue=150\n") << 0 << "1200" << 0 << "even" << 127 << "127" << 1000;
     QTest::newRow("address as the text 1")
         << QByteArray("[DEVICE_ADDRESS]\nvalue=\"1\"\n") << 0 << "1200" << 0 << "even" << 1 << "1" << 1000;
+    // An index outside its list is taken as missing: the first item, not an empty box.
     QTest::newRow("baud id one past the list")
-        << QByteArray("[BAUDRATE]\nid=7\n") << -1 << "" << 0 << "even" << 0 << "1" << 1000;
+        << QByteArray("[BAUDRATE]\nid=7\n") << 0 << "1200" << 0 << "even" << 0 << "1" << 1000;
     QTest::newRow("parity id one past the list")
-        << QByteArray("[PARITY]\nid=3\n") << 0 << "1200" << -1 << "" << 0 << "1" << 1000;
+        << QByteArray("[PARITY]\nid=3\n") << 0 << "1200" << 0 << "even" << 0 << "1" << 1000;
+    QTest::newRow("negative ids")
+        << QByteArray("[BAUDRATE]\nid=-1\n[PARITY]\nid=-2147483648\n[TIMEOUT]\nvalue=2000\n")
+        << 0 << "1200" << 0 << "even" << 0 << "1" << 2000;
+    QTest::newRow("huge ids")
+        << QByteArray("[BAUDRATE]\nid=2147483647\n[PARITY]\nid=1000000\n[DEVICE_ADDRESS]\nvalue=5\n")
+        << 0 << "1200" << 0 << "even" << 5 << "5" << 1000;
+    QTest::newRow("huge id beside a good one")
+        << QByteArray("[BAUDRATE]\nid=99999\n[PARITY]\nid=2\n") << 0 << "1200" << 2 << "odd" << 0 << "1" << 1000;
     QTest::newRow("not whole numbers")
         << QByteArray("[BAUDRATE]\nid=fast\n[PARITY]\nid=1.5\n[DEVICE_ADDRESS]\nvalue=x\n[TIMEOUT]\nvalue=\n")
         << 0 << "1200" << 0 << "even" << 0 << "1" << 1000;
