@@ -95,7 +95,6 @@ MainWindow::MainWindow(QWidget *parent)
     makeFolderIfMissing(configFolderPath());
 
     placeOnScreen(*this, screen, frameSize, scrollBars);
-    new FrameInAvailableArea(*this);
 
     grp_vhod1 = makeButtonGroup(this, "grp_vhod1",
                                 {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3,
