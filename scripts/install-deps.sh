@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev
           fonts-liberation fonts-dejavu-core qttranslations5-l10n)
 if [ "${1:-}" = "--test" ]; then
-    packages+=(libmodbus-dev libbenchmark-dev qtbase5-private-dev xvfb xauth imagemagick clang libclang-rt-14-dev)
+    packages+=(libmodbus-dev libbenchmark-dev qtbase5-private-dev xvfb xauth openbox x11-utils
+               xdotool imagemagick clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -50,6 +50,11 @@ void makeFolderIfMissing(const QString &path)
         dir.mkdir(path);
 }
 
+int indexInList(const QComboBox &box, int index)
+{
+    return index >= 0 && index < box.count() ? index : 0;
+}
+
 // The link's boxes: the baud-rate and parity lists, the ports, then the settings of the last run.
 void fillLinkBoxes(Ui_MainWindow &ui, const QStringList &baudRates)
 {
@@ -63,10 +68,10 @@ void fillLinkBoxes(Ui_MainWindow &ui, const QStringList &baudRates)
             ui.cmb_com->addItem(port.portName);
     }
 
-    // An index outside a list leaves its box without a current item; the spin boxes clamp.
+    // An index outside its list counts as missing, as 0; the spin boxes clamp.
     const RestoredLink stored = restoredLinkSettings();
-    ui.cmb_baud->setCurrentIndex(stored.baudIndex);
-    ui.cmb_parity->setCurrentIndex(stored.parityIndex);
+    ui.cmb_baud->setCurrentIndex(indexInList(*ui.cmb_baud, stored.baudIndex));
+    ui.cmb_parity->setCurrentIndex(indexInList(*ui.cmb_parity, stored.parityIndex));
     ui.spin_address_device->setValue(stored.deviceAddress);
     ui.spin_tm->setValue(stored.timeout);
 }
@@ -91,7 +96,6 @@ MainWindow::MainWindow(QWidget *parent)
     makeFolderIfMissing(configFolderPath());
 
     placeOnScreen(*this, screen, frameSize, scrollBars);
-    new FrameInAvailableArea(*this);
 
     grp_vhod1 = makeButtonGroup(this, "grp_vhod1",
                                 {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3,

@@ -19,6 +19,7 @@
 #include <QSerialPort>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -112,10 +113,19 @@ void TestStartup::storedLinkSettings_data()
         << QByteArray("[DEVICE_ADDRESS]\nvalue=150\n") << 0 << "1200" << 0 << "even" << 127 << "127" << 1000;
     QTest::newRow("address as the text 1")
         << QByteArray("[DEVICE_ADDRESS]\nvalue=\"1\"\n") << 0 << "1200" << 0 << "even" << 1 << "1" << 1000;
+    // An index outside its list is taken as missing: the first item, not an empty box.
     QTest::newRow("baud id one past the list")
-        << QByteArray("[BAUDRATE]\nid=7\n") << -1 << "" << 0 << "even" << 0 << "1" << 1000;
+        << QByteArray("[BAUDRATE]\nid=7\n") << 0 << "1200" << 0 << "even" << 0 << "1" << 1000;
     QTest::newRow("parity id one past the list")
-        << QByteArray("[PARITY]\nid=3\n") << 0 << "1200" << -1 << "" << 0 << "1" << 1000;
+        << QByteArray("[PARITY]\nid=3\n") << 0 << "1200" << 0 << "even" << 0 << "1" << 1000;
+    QTest::newRow("negative ids")
+        << QByteArray("[BAUDRATE]\nid=-1\n[PARITY]\nid=-2147483648\n[TIMEOUT]\nvalue=2000\n")
+        << 0 << "1200" << 0 << "even" << 0 << "1" << 2000;
+    QTest::newRow("huge ids")
+        << QByteArray("[BAUDRATE]\nid=2147483647\n[PARITY]\nid=1000000\n[DEVICE_ADDRESS]\nvalue=5\n")
+        << 0 << "1200" << 0 << "even" << 5 << "5" << 1000;
+    QTest::newRow("huge id beside a good one")
+        << QByteArray("[BAUDRATE]\nid=99999\n[PARITY]\nid=2\n") << 0 << "1200" << 2 << "odd" << 0 << "1" << 1000;
     QTest::newRow("not whole numbers")
         << QByteArray("[BAUDRATE]\nid=fast\n[PARITY]\nid=1.5\n[DEVICE_ADDRESS]\nvalue=x\n[TIMEOUT]\nvalue=\n")
         << 0 << "1200" << 0 << "even" << 0 << "1" << 1000;
@@ -245,39 +255,41 @@ void TestStartup::placedOnPrimaryScreen_data()
 {
     QTest::addColumn<QRect>("screen"); // null: the platform's own screen
     QTest::addColumn<QRect>("available");
-    QTest::addColumn<QPoint>("position");
-    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("maximised");
+    // Opening at its own size: the window's place, centred at (w / 2 - 1138 / 2, h / 2 - 843 / 2).
+    // Opening maximised: the normal frame, the window's place and size with the frame the window
+    // leaves room for around it, fitted to the free area, centred, then moved into that area.
+    QTest::addColumn<QRect>("place");
     QTest::addColumn<bool>("scrollBarAdded"); // wider by the vertical scroll bar, so shifted left
-    QTest::addColumn<bool>("centred");
 
-    // The frame is 1138 x 843 where the free area holds it, and no larger than that area where it
-    // does not: centred at (w / 2 - width / 2, h / 2 - height / 2), then moved into the free area.
-    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1040)
-                               << QPoint(391, 119) << QSize(1138, 843) << false << true;
-    QTest::newRow("1280x1024") << QRect(0, 0, 1280, 1024) << QRect(0, 0, 1280, 984)
-                               << QPoint(71, 91) << QSize(1138, 843) << false << true;
-    QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 728)
-                              << QPoint(114, 0) << QSize(1138, 728) << true << false;
-    QTest::newRow("1366x768, no panel") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 768)
-                                        << QPoint(114, 0) << QSize(1138, 768) << true << true;
+    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1040) << false
+                               << QRect(391, 119, 1138, 843) << false;
+    QTest::newRow("1280x1024") << QRect(0, 0, 1280, 1024) << QRect(0, 0, 1280, 984) << false
+                               << QRect(71, 91, 1138, 843) << false;
+    // 843 lines fit, not a title bar above them as well.
+    QTest::newRow("1280x900") << QRect(0, 0, 1280, 900) << QRect(0, 0, 1280, 860) << true
+                              << QRect(67, 0, 1146, 860) << true;
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 728) << true
+                              << QRect(110, 0, 1146, 728) << true;
+    QTest::newRow("1366x768, no panel") << QRect(0, 0, 1366, 768) << QRect(0, 0, 1366, 768) << true
+                                        << QRect(110, 0, 1146, 768) << true;
     QTest::newRow("1366x768, panel on top") << QRect(0, 0, 1366, 768) << QRect(0, 27, 1366, 741)
-                                            << QPoint(114, 27) << QSize(1138, 741) << true << false;
-    QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << QPoint(0, 0)
-                             << QSize(800, 600) << false << true;
+                                            << true << QRect(110, 27, 1146, 741) << true;
+    QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600) << true
+                             << QRect(0, 0, 800, 600) << false;
     QTest::newRow("800x600, panel on the left") << QRect(0, 0, 800, 600) << QRect(48, 0, 752, 600)
-                                                << QPoint(48, 0) << QSize(752, 600) << false << false;
-    QTest::newRow("offscreen's own 800x600") << QRect() << QRect() << QPoint(0, 0)
-                                             << QSize(800, 600) << false << false;
+                                                << true << QRect(48, 0, 752, 600) << false;
+    QTest::newRow("offscreen's own 800x600") << QRect() << QRect() << true << QRect(0, 0, 800, 600)
+                                             << false;
 }
 
 void TestStartup::placedOnPrimaryScreen()
 {
     QFETCH(QRect, screen);
     QFETCH(QRect, available);
-    QFETCH(QPoint, position);
-    QFETCH(QSize, size);
+    QFETCH(bool, maximised);
+    QFETCH(QRect, place);
     QFETCH(bool, scrollBarAdded);
-    QFETCH(bool, centred);
 
     if (screen.isNull())
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 600));
@@ -285,24 +297,34 @@ void TestStartup::placedOnPrimaryScreen()
         setScreenGeometrySource([=] { return ScreenGeometry{screen, available}; });
     ScopedAppDir dir;
     MainWindow window;
+    // No size increment for a window manager to step the size by.
+    QCOMPARE(window.sizeIncrement(), QSize());
+    QCOMPARE(window.baseSize(), QSize());
     if (scrollBarAdded) {
         auto *area = qobject_cast<QScrollArea *>(window.centralWidget());
         QVERIFY(area);
         const int extent = area->verticalScrollBar()->sizeHint().width();
         QVERIFY(extent > 0);
-        size.rwidth() += extent;
-        position.rx() -= extent / 2; // 1138 is even
+        place.setWidth(place.width() + extent);
+        place.moveLeft(place.left() - extent / 2); // 1146 is even
     }
-    QCOMPARE(window.size(), size); // 843 is odd
-    QCOMPARE(window.pos(), position);
     const QRect free = available.isNull() ? QGuiApplication::primaryScreen()->availableGeometry() : available;
-    QVERIFY(free.contains(window.frameGeometry()));
-
-    if (centred) {
-        // Integer halves: the frame is off the screen's centre by half a pixel at most.
+    QVERIFY(free.contains(place));
+    QCOMPARE(window.isMaximized(), maximised);
+    QCOMPARE(window.pos(), place.topLeft());
+    if (!maximised) {
+        QCOMPARE(window.size(), place.size());
+        // Integer halves: the window is off the screen's centre by half a pixel at most.
         const QPoint offset = window.geometry().center() - screen.center();
         QVERIFY(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1);
+        return;
     }
+    // Room for a title bar and borders as the style draws them for windows of its own.
+    const QStyle *style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    QVERIFY(titleBar > 0);
+    QCOMPARE(window.size(), place.size() - QSize(2 * border, titleBar + border));
 }
 
 void TestStartup::formScrollsOnSmallScreens_data()
@@ -322,7 +344,10 @@ void TestStartup::formScrollsOnSmallScreens_data()
 
 // The window fits the screen's free area; the menu and the status bar stay in it, and every
 // control of the form can be scrolled into view. On a screen large enough nothing scrolls and
-// the form fills the window as it always has.
+// the form fills the window as it always has. A window that opens maximised is shown here in its
+// normal geometry, the one the operator gets by un-maximising it: this platform would maximise it
+// to its own screen, not to the one the test stands in (tst_windowmanager shows both on a real
+// screen).
 void TestStartup::formScrollsOnSmallScreens()
 {
     QFETCH(QRect, screen);
@@ -334,6 +359,8 @@ void TestStartup::formScrollsOnSmallScreens()
         setScreenGeometrySource([=] { return ScreenGeometry{screen, available}; });
     ScopedAppDir dir;
     MainWindow window;
+    QCOMPARE(window.isMaximized(), scrollsDown);
+    window.setWindowState(Qt::WindowNoState);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect free = available.isNull() ? QGuiApplication::primaryScreen()->availableGeometry() : available;

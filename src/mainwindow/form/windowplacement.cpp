@@ -1,56 +1,56 @@
-// The main window's place on the screen: centred at start, and kept inside the free area.
+// The main window's place on the screen when it opens.
 
 #include "mainwindow/form/windowplacement.h"
 
 #include "host/screengeometry.h"
 
-#include <QEvent>
+#include <QMargins>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
 
-// The frame made no larger than the free area, then moved into it.
-void keepFrameInAvailableArea(QWidget &window, const ScreenGeometry &screen)
+// The room a window manager's frame takes, as the style draws a frame for its own windows.
+QMargins expectedFrameMargins(const QWidget &window)
 {
-    const QRect frame = window.frameGeometry();
-    const QSize fitted = fittedToAvailableArea(screen, frame.size());
-    if (fitted != frame.size())
-        window.resize(window.size() - (frame.size() - fitted));
-    const QPoint inside = insideAvailableArea(screen, QRect(frame.topLeft(), fitted));
-    if (inside != frame.topLeft())
-        window.move(inside);
+    const QStyle *style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    const int titleBar = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QMargins(border, titleBar, border, border);
 }
 
 } // namespace
 
-void placeOnScreen(QWidget &window, const ScreenGeometry &screen, const QSize &frameSize,
+void placeOnScreen(QWidget &window, const ScreenGeometry &screen, const QSize &size,
                    const QSize &scrollBars)
 {
+    window.setSizeIncrement(QSize());
+    window.setBaseSize(QSize());
     if (!screen.geometry.isValid())
         return;
-    QSize wanted = frameSize;
-    const QSize cut = fittedToAvailableArea(screen, frameSize);
-    if (cut.height() < frameSize.height())
-        wanted.rwidth() += scrollBars.width();
-    if (cut.width() < frameSize.width())
-        wanted.rheight() += scrollBars.height();
-    const QSize fitted = fittedToAvailableArea(screen, wanted);
-    const QPoint centred = centredPosition(screen, fitted);
-    window.setGeometry(centred.x(), centred.y(), fitted.width(), fitted.height());
-    keepFrameInAvailableArea(window, screen);
-}
 
-FrameInAvailableArea::FrameInAvailableArea(QWidget &window) : QObject(&window), m_window(window)
-{
-    window.installEventFilter(this);
-}
-
-bool FrameInAvailableArea::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == &m_window && event->type() == QEvent::Show) {
-        const ScreenGeometry screen = primaryScreenGeometry();
-        if (screen.geometry.isValid())
-            keepFrameInAvailableArea(m_window, screen);
+    const QMargins frame = expectedFrameMargins(window);
+    const QSize framed = size.grownBy(frame);
+    const QSize cut = fittedToAvailableArea(screen, framed);
+    if (cut == framed) {
+        const QRect centred(centredPosition(screen, size), size);
+        const QRect centredFrame = centred.marginsAdded(frame);
+        const QPoint inside = insideAvailableArea(screen, centredFrame);
+        window.setGeometry(centred.translated(inside - centredFrame.topLeft()));
+        return;
     }
-    return QObject::eventFilter(watched, event);
+
+    QSize wanted = framed;
+    if (cut.height() < framed.height())
+        wanted.rwidth() += scrollBars.width();
+    if (cut.width() < framed.width())
+        wanted.rheight() += scrollBars.height();
+    const QSize normalFrame = fittedToAvailableArea(screen, wanted);
+    const QPoint corner = insideAvailableArea(
+        screen, QRect(centredPosition(screen, normalFrame), normalFrame));
+    window.resize(normalFrame.shrunkBy(frame));
+    // Moved before the window exists on the screen, a window is placed by its frame's corner: the
+    // window manager is asked to put the frame there, whatever size the frame turns out to have.
+    window.move(corner);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }

@@ -1,34 +1,26 @@
 #ifndef MAINWINDOW_FORM_WINDOWPLACEMENT_H
 #define MAINWINDOW_FORM_WINDOWPLACEMENT_H
 
-#include <QObject>
-
 struct ScreenGeometry;
 class QSize;
 class QWidget;
 
-// Centres the window's frame of the given size on the screen. A frame larger than the screen's
-// free area is first made as large as that area; where that cuts its height, its width grows by
-// the vertical scroll bar the form then shows, as far as the area allows (and its height by the
-// horizontal one where its width is cut). A frame that runs past the area is moved into it, so
-// that the menu and the status bar can be reached.
-void placeOnScreen(QWidget &window, const ScreenGeometry &screen, const QSize &frameSize,
+// Places the main window, of the given size, before it is first shown. Once shown, the window is
+// the operator's and the window manager's: the program never moves or resizes it again.
+//
+// The window takes away its size increment and base size, so that a window manager that honours
+// them does not step the size down to their grid.
+//
+// Where the screen's free area holds the window with a window manager's frame around it, the
+// window keeps its size and is centred on the screen, then moved so that the frame lies in the
+// free area. Where it does not, the window opens maximised. Its normal geometry, the one it takes
+// when the operator un-maximises it, is then fitted to the free area frame included, and placed
+// by the frame's corner, so that the title bar is on the screen; where that cuts its height, its
+// width grows by the vertical scroll bar the form then shows, as far as the area allows (and its
+// height by the horizontal one where its width is cut). The window manager frames the window only
+// once it is shown, so until then the frame is taken to be a title bar and borders as the style
+// draws them for windows of its own.
+void placeOnScreen(QWidget &window, const ScreenGeometry &screen, const QSize &size,
                    const QSize &scrollBars);
-
-// The window system adds its frame (title bar, borders) only when the window is shown. This
-// keeps the frame, so grown, inside the primary screen's free area each time the window is
-// shown: the window is made smaller and moved by no more than needed. A child of the window.
-class FrameInAvailableArea : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit FrameInAvailableArea(QWidget &window);
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget &m_window;
-};
 
 #endif // MAINWINDOW_FORM_WINDOWPLACEMENT_H
