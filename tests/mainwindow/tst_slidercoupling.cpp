@@ -812,6 +812,8 @@ void TestSliderCoupling::wheelTakenOnlyWithFocus()
     spin("spin_set_vrk_periody")->setValue(100);
     spin("spin_set_vrk_nar")->setValue(5.0);
     spin("spin_set_id_ustr")->setValue(64);
+    // On a screen smaller than the form the window opens maximised; this one is sized by hand.
+    m_window->setWindowState(Qt::WindowNoState);
     m_window->show();
     m_window->resize(1200, 480); // the form scrolls up and down only
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
