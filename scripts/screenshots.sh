@@ -26,8 +26,8 @@ trap 'rm -rf "$XDG_RUNTIME_DIR" "$small"' EXIT
 unset QT_QPA_PLATFORM
 
 mkdir -p docs/images
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/scripts/stage/vrk_stage" docs/images
-tests/support/under-window-manager.sh 1366x768 "$build/scripts/stage/vrk_stage" "$small"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/stage/vrk_stage" docs/images
+tests/support/under-window-manager.sh 1366x768 "$build/tools/stage/vrk_stage" "$small"
 cp "$small/mainwindow.png" docs/images/mainwindow-1366x768.png
 echo "pictures written to $(cd docs/images && pwd): mainwindow.png livewindow.png" \
      "mainwindow-1366x768.png"

@@ -2,7 +2,7 @@
 # Sorts the include blocks of the project's C++ files by the rules of .clang-format (the
 # project's own headers by folder, then Qt, then the standard library), and leaves every other
 # line of the files as it is.
-#   scripts/sort-includes.sh            all of src/, tests/, bench/ and scripts/
+#   scripts/sort-includes.sh            all of src/, tests/, bench/ and tools/
 #   scripts/sort-includes.sh FILE ...   only these files
 #   scripts/sort-includes.sh --check    lists the files whose includes are out of order
 set -euo pipefail
@@ -12,7 +12,7 @@ check=0
 if [ "${1:-}" = "--check" ]; then check=1; shift; fi
 if [ $# -gt 0 ]; then files=("$@"); else
     mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
-                                      'bench/*.cpp' 'bench/*.h' 'scripts/*.cpp' 'scripts/*.h')
+                                      'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'tools/*.h')
 fi
 
 status=0

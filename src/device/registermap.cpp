@@ -1,5 +1,7 @@
 #include "device/registermap.h"
 
+#include <iterator>
+
 namespace Device {
 
 namespace {
@@ -8,7 +10,7 @@ using K = RegisterKind;
 using G = RegisterGroup;
 
 // index, address, kind, group, control, slider, buttons, import test, import min, import max
-const RegisterInfo registers[registerCount] = {
+constexpr RegisterInfo registers[] = {
     {reg_vhod1_type, "0010", K::ButtonId, G::Vhod1, "grp_vhod1", "", 6, true, 0, 5},
     {reg_vhod1_acp, "0011", K::MeasuredAdc, G::None, "line_tek_zn_acp_vhod1", "", 0, false, 0, 0},
     {reg_vhod1_min, "0012", K::LevelVhod1, G::None, "spin_vhod1_min", "slider_vhod1_min", 0, false, 0, 0},
@@ -44,6 +46,19 @@ const RegisterInfo registers[registerCount] = {
     {reg_errors_1_rele_on, "0111", K::StateLamp, G::None, "lbl_errors_1_rele_on", "", 0, false, 0, 0},
     {reg_command, "0200", K::Command, G::None, "", "", 0, false, 0, 0},
 };
+
+// One row per register, each at its own index: a row left out or out of place would give the
+// registers after it another register's facts.
+constexpr bool everyRowAtItsIndex()
+{
+    for (int i = 0; i < registerCount; ++i) {
+        if (registers[i].index != i)
+            return false;
+    }
+    return true;
+}
+static_assert(std::size(registers) == std::size_t(registerCount), "a row for every register");
+static_assert(everyRowAtItsIndex(), "the rows in the order of RegisterIndex");
 
 // The live poll and the RS-485 worker read the measured values and the flags.
 const int realTimeRegisters[] = {reg_vhod1_acp, reg_vhod2_acp, reg_parametr_out,

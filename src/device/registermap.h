@@ -8,8 +8,9 @@
 
 namespace Device {
 
-// The VRK regulator's 33 holding registers. The enumerator is the register's index in
-// lst_addr_all; registerInfo() gives everything else that is known about it.
+// The VRK regulator's holding registers, in device order. The enumerator is the register's index
+// in lst_addr_all; registerInfo() gives everything else that is known about it. The command
+// register stays last: the counts below follow from it.
 enum RegisterIndex : int {
     reg_vhod1_type = 0,        // 0010
     reg_vhod1_acp,             // 0011
@@ -46,14 +47,15 @@ enum RegisterIndex : int {
     reg_command,               // 0200
 };
 
-constexpr int registerCount = 33;
+constexpr int registerCount = reg_command + 1;
 
 // The save-settings command: these two words, in this order, written to reg_command (0200) make
 // the device store its present settings. The second goes out only after the echo of the first.
 constexpr quint16 saveCommandFirstWord = 0xA55A;
 constexpr quint16 saveCommandSecondWord = 0x5AA5;
-// Read-all reads the registers 0 .. readAllCount-1; the command register is never read.
-constexpr int readAllCount = 32;
+// Read-all reads the registers 0 .. readAllCount-1, every one but the command register, which is
+// never read.
+constexpr int readAllCount = reg_command;
 
 // What a register's value means on the line.
 enum class RegisterKind {
@@ -93,9 +95,9 @@ const RegisterInfo &registerInfo(int index);     // index 0 .. registerCount-1
 int registerIndexOf(const QString &address);     // -1 for an unknown address
 
 // The three register address lists: index to Register address.
-QMap<int, QString> addressListAll();      // lst_addr_all, 33 registers in device order
-QMap<int, QString> addressListRealTime(); // lst_addr_real_time, the 10 of the live poll
-QMap<int, QString> addressListRs485();    // lst_addr_rs_485, the 8 of the RS-485 worker
+QMap<int, QString> addressListAll();      // lst_addr_all, every register in device order
+QMap<int, QString> addressListRealTime(); // lst_addr_real_time, those of the live poll
+QMap<int, QString> addressListRs485();    // lst_addr_rs_485, those of the RS-485 worker
 
 // Write-all's order of visit and the condition under which it passes a register over.
 // Export writes its lines in the same order.
@@ -115,7 +117,7 @@ struct WriteStep
     WriteSkip skip;
 };
 
-const QVector<WriteStep> &writeOrder(); // the 22 written registers
+const QVector<WriteStep> &writeOrder(); // the registers that write-all writes
 
 // The conditions that a WriteSkip names, as they stand for one pass.
 struct PassOverFlags

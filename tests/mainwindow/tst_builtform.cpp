@@ -7,7 +7,7 @@
 #include <algorithm>
 
 // The state of the form when it has just been built: what is disabled, checked, empty and shown.
-class TestFormState : public QObject
+class TestBuiltForm : public QObject
 {
     Q_OBJECT
 
@@ -44,14 +44,14 @@ private:
     Ui_MainWindow *m_ui = nullptr;
 };
 
-void TestFormState::init()
+void TestBuiltForm::init()
 {
     m_window = new QMainWindow;
     m_ui = new Ui_MainWindow;
     m_ui->setupUi(m_window);
 }
 
-void TestFormState::cleanup()
+void TestBuiltForm::cleanup()
 {
     delete m_ui;
     m_ui = nullptr;
@@ -59,7 +59,7 @@ void TestFormState::cleanup()
     m_window = nullptr;
 }
 
-void TestFormState::disabledByThemselves()
+void TestBuiltForm::disabledByThemselves()
 {
     QStringList expected{
         // the settings area
@@ -94,7 +94,7 @@ void TestFormState::disabledByThemselves()
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
 }
 
-void TestFormState::enablingOneContainer_data()
+void TestBuiltForm::enablingOneContainer_data()
 {
     QTest::addColumn<QString>("container");
     QTest::addColumn<QStringList>("usable");
@@ -129,7 +129,7 @@ void TestFormState::enablingOneContainer_data()
         << "group_set_rele" << QStringList{"rd_set_rele_1", "rd_set_rele_2", "rd_set_rele_3"} << QStringList{};
 }
 
-void TestFormState::enablingOneContainer()
+void TestBuiltForm::enablingOneContainer()
 {
     QFETCH(QString, container);
     QFETCH(QStringList, usable);
@@ -148,7 +148,7 @@ void TestFormState::enablingOneContainer()
         QVERIFY2(!widget<QWidget>(name)->isEnabled(), qPrintable(name));
 }
 
-void TestFormState::nothingChecked()
+void TestBuiltForm::nothingChecked()
 {
     const auto radios = m_window->findChildren<QRadioButton *>();
     QCOMPARE(radios.size(), 24);
@@ -164,7 +164,7 @@ void TestFormState::nothingChecked()
 }
 
 // Without the button groups of the main window, the buttons of a set do not exclude each other.
-void TestFormState::setsAreExclusiveOnlyThroughGroups()
+void TestBuiltForm::setsAreExclusiveOnlyThroughGroups()
 {
     m_ui->group_vhod_1->setEnabled(true);
     QTest::mouseClick(m_ui->rd_vhod_1, Qt::LeftButton);
@@ -173,14 +173,14 @@ void TestFormState::setsAreExclusiveOnlyThroughGroups()
     QVERIFY(m_ui->rd_vhod_2->isChecked());
 }
 
-void TestFormState::redCheckBoxes_data()
+void TestBuiltForm::redCheckBoxes_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("chek_real_time_vrk") << "chek_real_time_vrk";
     QTest::newRow("chek_mosh_rs_485") << "chek_mosh_rs_485";
 }
 
-void TestFormState::redCheckBoxes()
+void TestBuiltForm::redCheckBoxes()
 {
     QFETCH(QString, name);
     auto *check = widget<QCheckBox>(name);
@@ -192,7 +192,7 @@ void TestFormState::redCheckBoxes()
     QCOMPARE(check->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
 }
 
-void TestFormState::emptyComboBoxes()
+void TestBuiltForm::emptyComboBoxes()
 {
     for (QComboBox *combo : {m_ui->cmb_com, m_ui->cmb_baud, m_ui->cmb_parity}) {
         QCOMPARE(combo->count(), 0);
@@ -211,7 +211,7 @@ void TestFormState::emptyComboBoxes()
     QVERIFY(!ports->autoFillBackground());
 }
 
-void TestFormState::displays_data()
+void TestBuiltForm::displays_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -220,7 +220,7 @@ void TestFormState::displays_data()
     QTest::newRow("lcd_tek_parametr_out") << "lcd_tek_parametr_out" << "0";
 }
 
-void TestFormState::displays()
+void TestBuiltForm::displays()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
@@ -244,7 +244,7 @@ void TestFormState::displays()
     QCOMPARE(m_ui->lbl_lcd_vhod2->text(), QStringLiteral("В"));
 }
 
-void TestFormState::ranges_data()
+void TestBuiltForm::ranges_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("minimum");
@@ -268,7 +268,7 @@ void TestFormState::ranges_data()
     QTest::newRow("spin_set_id_ustr") << "spin_set_id_ustr" << 1.0 << 127.0 << 1.0 << 0 << 1.0;
 }
 
-void TestFormState::ranges()
+void TestBuiltForm::ranges()
 {
     QFETCH(QString, name);
     QFETCH(double, minimum);
@@ -291,7 +291,7 @@ void TestFormState::ranges()
     QCOMPARE(spin->value(), minimum);
 }
 
-void TestFormState::sliders_data()
+void TestBuiltForm::sliders_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("minimum");
@@ -313,7 +313,7 @@ void TestFormState::sliders_data()
     QTest::newRow("slider_set_id_ustr") << "slider_set_id_ustr" << 1 << 127 << 1 << Qt::Vertical;
 }
 
-void TestFormState::sliders()
+void TestBuiltForm::sliders()
 {
     QFETCH(QString, name);
     QFETCH(int, minimum);
@@ -330,7 +330,7 @@ void TestFormState::sliders()
     QCOMPARE(slider->tickPosition(), QSlider::NoTicks);
 }
 
-void TestFormState::addressShownAsOneAtZero_data()
+void TestBuiltForm::addressShownAsOneAtZero_data()
 {
     QTest::addColumn<int>("set");
     QTest::addColumn<int>("value");
@@ -345,7 +345,7 @@ void TestFormState::addressShownAsOneAtZero_data()
     QTest::newRow("below 0") << -5 << 0 << "1";
 }
 
-void TestFormState::addressShownAsOneAtZero()
+void TestBuiltForm::addressShownAsOneAtZero()
 {
     QFETCH(int, set);
     QFETCH(int, value);
@@ -359,7 +359,7 @@ void TestFormState::addressShownAsOneAtZero()
     QCOMPARE(address->text(), text);
 }
 
-void TestFormState::timeoutRange_data()
+void TestBuiltForm::timeoutRange_data()
 {
     QTest::addColumn<int>("set");
     QTest::addColumn<int>("value");
@@ -371,7 +371,7 @@ void TestFormState::timeoutRange_data()
     QTest::newRow("20000") << 20000 << 10000 << "10000";
 }
 
-void TestFormState::timeoutRange()
+void TestBuiltForm::timeoutRange()
 {
     QFETCH(int, set);
     QFETCH(int, value);
@@ -386,7 +386,7 @@ void TestFormState::timeoutRange()
     QCOMPARE(timeout->text(), text);
 }
 
-void TestFormState::keyboardFocus()
+void TestBuiltForm::keyboardFocus()
 {
     // A click or Tab gives a slider or spin box the keyboard focus, and so its keys and the
     // wheel; the wheel alone does not give it.
@@ -403,11 +403,11 @@ void TestFormState::keyboardFocus()
     QVERIFY(m_ui->rd_vhod2_2->hasMouseTracking());
 }
 
-void TestFormState::statusBarEmpty()
+void TestBuiltForm::statusBarEmpty()
 {
     QVERIFY(m_ui->statusBar->currentMessage().isEmpty());
     QVERIFY(m_window->isHidden());
 }
 
-QTEST_MAIN(TestFormState)
-#include "tst_formstate.moc"
+QTEST_MAIN(TestBuiltForm)
+#include "tst_builtform.moc"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Redraws resources/images/: builds the drawing program in a temporary folder, runs it, and packs
-# the program icon's sizes into icons.ico with ImageMagick.
+# Redraws resources/images/: builds the drawing program tools/draw-images/ in a temporary folder,
+# runs it, and packs the program icon's sizes into icons.ico with ImageMagick.
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-images="$here/../../resources/images"
+top="$(cd "$(dirname "$0")/.." && pwd)"
+program="$top/tools/draw-images"
+images="$top/resources/images"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -11,7 +12,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 mkdir -p "$images" "$work/sizes"
 
-cmake -S "$here" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$program" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/build" -j"$(nproc)" >/dev/null
 QT_QPA_PLATFORM=offscreen "$work/build/draw_images" "$images" "$work/sizes"
 
