@@ -8,6 +8,7 @@ using K = RegisterKind;
 using G = RegisterGroup;
 
 // index, address, kind, group, control, slider, buttons, import test, import min, import max
+// clang-format off
 const RegisterInfo registers[registerCount] = {
     {reg_vhod1_type, "0010", K::ButtonId, G::Vhod1, "grp_vhod1", "", 6, true, 0, 5},
     {reg_vhod1_acp, "0011", K::MeasuredAdc, G::None, "line_tek_zn_acp_vhod1", "", 0, false, 0, 0},
@@ -54,6 +55,7 @@ const int rs485Registers[] = {reg_parametr_out, reg_errors_any, reg_errors_chast
                               reg_errors_otsut_signal, reg_errors_peregrev,
                               reg_errors_nizkoe_napryz, reg_errors_1_vhod_zamknut,
                               reg_errors_1_rele_on};
+// clang-format on
 
 template<std::size_t N>
 QMap<int, QString> addressList(const int (&indexes)[N])
@@ -102,6 +104,7 @@ QMap<int, QString> addressListRs485()
 const QVector<WriteStep> &writeOrder()
 {
     // The output limits go before the setpoint, which they bound on the device.
+    // clang-format off
     static const QVector<WriteStep> order = {
         {reg_vhod1_type, WriteSkip::Never},
         {reg_vhod1_min, WriteSkip::Vhod1Unused},
@@ -126,6 +129,7 @@ const QVector<WriteStep> &writeOrder()
         {reg_id_ustr, WriteSkip::BaudRateChanged},
         {reg_bouderate, WriteSkip::AddressChanged},
     };
+    // clang-format on
     return order;
 }
 
