@@ -6,12 +6,14 @@ namespace Device {
 
 const AnalogueType *analogueType(int type)
 {
+    // clang-format off
     static const AnalogueType types[] = {
         {units::volt, 5.0},         // 1
         {units::volt, 10.0},        // 2
         {units::milliampere, 20.0}, // 3
         {units::milliampere, 20.0}, // 4
     };
+    // clang-format on
     if (!isAnalogue(type))
         return nullptr;
     return &types[type - vhod1Volt5];

@@ -36,6 +36,7 @@ QString LampInfo::message(bool lit) const
 const QVector<LampInfo> &lampTable()
 {
     // The error lamps are lit (green) while their flag is 0; the state lamps while theirs is 1.
+    // clang-format off
     static const QVector<LampInfo> lamps = {
         {reg_errors_any, 0, onPicture, errorPicture},
         {reg_errors_chastot, 0, onPicture, errorPicture},
@@ -45,6 +46,7 @@ const QVector<LampInfo> &lampTable()
         {reg_errors_1_vhod_zamknut, 1, onPicture, offPicture},
         {reg_errors_1_rele_on, 1, readyPicture, offPicture},
     };
+    // clang-format on
     return lamps;
 }
 

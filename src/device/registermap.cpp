@@ -10,6 +10,7 @@ using K = RegisterKind;
 using G = RegisterGroup;
 
 // index, address, kind, group, control, slider, buttons, import test, import min, import max
+// clang-format off
 constexpr RegisterInfo registers[] = {
     {reg_vhod1_type, "0010", K::ButtonId, G::Vhod1, "grp_vhod1", "", 6, true, 0, 5},
     {reg_vhod1_acp, "0011", K::MeasuredAdc, G::None, "line_tek_zn_acp_vhod1", "", 0, false, 0, 0},
@@ -46,6 +47,7 @@ constexpr RegisterInfo registers[] = {
     {reg_errors_1_rele_on, "0111", K::StateLamp, G::None, "lbl_errors_1_rele_on", "", 0, false, 0, 0},
     {reg_command, "0200", K::Command, G::None, "", "", 0, false, 0, 0},
 };
+// clang-format on
 
 // One row per register, each at its own index: a row left out or out of place would give the
 // registers after it another register's facts.
@@ -61,6 +63,7 @@ static_assert(std::size(registers) == std::size_t(registerCount), "a row for eve
 static_assert(everyRowAtItsIndex(), "the rows in the order of RegisterIndex");
 
 // The live poll and the RS-485 worker read the measured values and the flags.
+// clang-format off
 const int realTimeRegisters[] = {reg_vhod1_acp, reg_vhod2_acp, reg_parametr_out,
                                  reg_errors_any, reg_errors_chastot, reg_errors_otsut_signal,
                                  reg_errors_peregrev, reg_errors_nizkoe_napryz,
@@ -69,6 +72,7 @@ const int rs485Registers[] = {reg_parametr_out, reg_errors_any, reg_errors_chast
                               reg_errors_otsut_signal, reg_errors_peregrev,
                               reg_errors_nizkoe_napryz, reg_errors_1_vhod_zamknut,
                               reg_errors_1_rele_on};
+// clang-format on
 
 template<std::size_t N>
 QMap<int, QString> addressList(const int (&indexes)[N])
@@ -117,6 +121,7 @@ QMap<int, QString> addressListRs485()
 const QVector<WriteStep> &writeOrder()
 {
     // The output limits go before the setpoint, which they bound on the device.
+    // clang-format off
     static const QVector<WriteStep> order = {
         {reg_vhod1_type, WriteSkip::Never},
         {reg_vhod1_min, WriteSkip::Vhod1Unused},
@@ -141,6 +146,7 @@ const QVector<WriteStep> &writeOrder()
         {reg_id_ustr, WriteSkip::BaudRateChanged},
         {reg_bouderate, WriteSkip::AddressChanged},
     };
+    // clang-format on
     return order;
 }
 

@@ -25,12 +25,14 @@ struct Vhod1Levels
 // For a type that analogueType() knows.
 const Vhod1Levels &vhod1Levels(int type)
 {
+    // clang-format off
     static const Vhod1Levels levels[] = {
         {4.4, 0.1, 1.5, 4.9},     // 1: 0-5 V
         {9.3, 0.2, 0.7, 9.8},     // 2: 0-10 V
         {17.6, 4.0, 6.0, 19.6},   // 3: 4-20 mA
         {17.6, 0.4, 6.0, 19.6},   // 4: 0-20 mA
     };
+    // clang-format on
     return levels[type - Device::vhod1Volt5];
 }
 

@@ -96,6 +96,7 @@ void RealTimes::create_gauges(double fullScale)
 {
     // A full scale that no input type has gets milliamperes and the needle's own range.
     const Device::AnalogueType *type = Device::analogueTypeOfFullScale(fullScale);
+    // clang-format off
     needle_vhod1 = buildDial(ui->horizontalLayout,
                              {float(fullScale),
                               QString::fromUtf8(type ? type->unit : Device::units::milliampere),
@@ -106,6 +107,7 @@ void RealTimes::create_gauges(double fullScale)
                              &gauge_vhod2);
     needle_mosch = buildDial(ui->horizontalLayout_3,
                              {100, QStringLiteral("0,1%"), QStringLiteral("0"), 1000}, &gauge_mosch);
+    // clang-format on
 }
 
 void RealTimes::set_vhod1(int n)

@@ -23,6 +23,7 @@ class QSerialPort;
 class read_vrk : public QObject
 {
     Q_OBJECT
+    // clang-format off
     Q_PROPERTY(bool running READ running WRITE setrunning NOTIFY runningChanged)
     Q_PROPERTY(QString mess READ mess WRITE setame NOTIFY ameChanged)
     Q_PROPERTY(QString mess2 READ mess2 WRITE setmess2 NOTIFY mess2Changed)
@@ -33,6 +34,7 @@ class read_vrk : public QObject
     Q_PROPERTY(QString bauderate READ bauderate WRITE setbauderate NOTIFY bauderateChanged)
     Q_PROPERTY(QString parity READ parity WRITE setparity NOTIFY parityChanged)
     Q_PROPERTY(int close_serial_port READ close_serial_port WRITE setclose_serial_port NOTIFY close_serial_portChanged)
+    // clang-format on
 
 public:
     explicit read_vrk(QObject *parent = nullptr);

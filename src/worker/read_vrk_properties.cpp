@@ -25,6 +25,7 @@ T readLocked(QMutex &lock, const T &stored)
 
 } // namespace
 
+// clang-format off
 bool read_vrk::running() const { return readLocked(settings_lock, m_running); }
 QString read_vrk::mess() const { return readLocked(settings_lock, m_mess); }
 QString read_vrk::mess2() const { return readLocked(settings_lock, m_mess2); }
@@ -35,6 +36,7 @@ QString read_vrk::com_port() const { return readLocked(settings_lock, m_com_port
 QString read_vrk::bauderate() const { return readLocked(settings_lock, m_bauderate); }
 QString read_vrk::parity() const { return readLocked(settings_lock, m_parity); }
 int read_vrk::close_serial_port() const { return readLocked(settings_lock, m_close_serial_port); }
+// clang-format on
 
 void read_vrk::setrunning(bool arg)
 {

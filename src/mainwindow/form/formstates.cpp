@@ -31,6 +31,7 @@ Steps join(std::initializer_list<Steps> parts)
     return steps;
 }
 
+// clang-format off
 // The input-1 radio buttons, type 0 to 5, and the input-2 ones, role 0 to 2.
 const std::initializer_list<const char *> vhod1Radios = {"rd_vhod_0", "rd_vhod_1", "rd_vhod_2",
                                                          "rd_vhod_3", "rd_vhod_4", "rd_vhod_5"};
@@ -112,6 +113,7 @@ const std::map<FormState, Steps> &table()
     };
     return states;
 }
+// clang-format on
 
 bool holds(FormCondition condition, const FormConditions &conditions)
 {
