@@ -61,7 +61,8 @@ QFile *openDayLog(const QString &suffix, int hashCount)
 
     const QString hashes(hashCount, QLatin1Char('#'));
     writeLog(file, QStringLiteral("\n\n") + hashes + QLatin1Char('\n'));
-    writeLog(file, QStringLiteral("Время =>") + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\n'));
+    writeLog(file, QStringLiteral("Время =>") + now.toString(QStringLiteral("HH:mm:ss"))
+                       + QLatin1Char('\n'));
     writeLog(file, hashes + QStringLiteral("\n\n"));
     return file;
 }

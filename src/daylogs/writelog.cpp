@@ -6,8 +6,8 @@ const char writeLogSuffix[] = "-WRITE.txt";
 
 QString writeRequestLineHead(const QString &request, const QString &address)
 {
-    return QStringLiteral(">>>> ") + request.toUpper() + QStringLiteral(" - запись в адрес 0x") + address
-           + QStringLiteral(", значение ");
+    return QStringLiteral(">>>> ") + request.toUpper() + QStringLiteral(" - запись в адрес 0x")
+           + address + QStringLiteral(", значение ");
 }
 
 QString writeRequestLineValue(const QString &echo)
@@ -18,5 +18,6 @@ QString writeRequestLineValue(const QString &echo)
 
 QString writeReplyLine(const QString &echo)
 {
-    return QStringLiteral("<<<< ") + echo.toUpper() + QStringLiteral(" - Запись прошла успешно\n\n");
+    return QStringLiteral("<<<< ") + echo.toUpper()
+           + QStringLiteral(" - Запись прошла успешно\n\n");
 }

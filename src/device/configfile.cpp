@@ -45,7 +45,8 @@ QByteArray configFileText(const QVector<ConfigLine> &lines)
 {
     QByteArray text(header);
     for (const ConfigLine &line : lines)
-        text += (line.address + separator + QString::number(line.value) + QLatin1Char('\n')).toUtf8();
+        text +=
+            (line.address + separator + QString::number(line.value) + QLatin1Char('\n')).toUtf8();
     return text;
 }
 

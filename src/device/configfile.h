@@ -47,7 +47,8 @@ struct ExportState
 
 // The register lines of a configuration file in file order, with the lines that the state
 // leaves out already left out. `addresses` is the full address list (index -> address).
-QVector<ConfigLine> exportConfigLines(const QMap<int, QString> &addresses, const ExportState &state);
+QVector<ConfigLine> exportConfigLines(const QMap<int, QString> &addresses,
+                                      const ExportState &state);
 
 // The whole file: the two header lines, then "address = value" for each line, each ending in LF.
 QByteArray configFileText(const QVector<ConfigLine> &lines);

@@ -74,7 +74,7 @@ const int rs485Registers[] = {reg_parametr_out, reg_errors_any, reg_errors_chast
                               reg_errors_1_rele_on};
 // clang-format on
 
-template<std::size_t N>
+template <std::size_t N>
 QMap<int, QString> addressList(const int (&indexes)[N])
 {
     QMap<int, QString> list;

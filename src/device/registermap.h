@@ -59,17 +59,17 @@ constexpr int readAllCount = reg_command;
 
 // What a register's value means on the line.
 enum class RegisterKind {
-    ButtonId,    // id of the checked button of a radio group
-    CheckBox,    // 1 checked, 0 not
-    LevelVhod1,  // ADC counts, 511 = full scale of input 1 (range_vhod1)
-    LevelVhod2,  // ADC counts, 511 = 5 V
-    Tenths,      // tenths of a second or of a percent
-    Whole,       // plain integer: periods, seconds, degrees, address
-    MeasuredAdc, // present ADC reading (read only)
+    ButtonId,      // id of the checked button of a radio group
+    CheckBox,      // 1 checked, 0 not
+    LevelVhod1,    // ADC counts, 511 = full scale of input 1 (range_vhod1)
+    LevelVhod2,    // ADC counts, 511 = 5 V
+    Tenths,        // tenths of a second or of a percent
+    Whole,         // plain integer: periods, seconds, degrees, address
+    MeasuredAdc,   // present ADC reading (read only)
     MeasuredPower, // present output power in tenths of a percent (read only)
-    ErrorLamp,   // 0 no error, anything else error (read only)
-    StateLamp,   // 1 on, anything else off (read only)
-    Command,     // command words (write only, by the save command)
+    ErrorLamp,     // 0 no error, anything else error (read only)
+    StateLamp,     // 1 on, anything else off (read only)
+    Command,       // command words (write only, by the save command)
 };
 
 // The radio group a ButtonId register is shown on.
@@ -78,21 +78,21 @@ enum class RegisterGroup { None, Vhod1, Vhod2, SetVrk, SetVrkLin, Rele, Bouderat
 struct RegisterInfo
 {
     int index;
-    const char *address;  // 4 hex digits, as requests, logs and configuration files carry it
+    const char *address; // 4 hex digits, as requests, logs and configuration files carry it
     RegisterKind kind;
     RegisterGroup group;
-    const char *control;  // objectName of the control (or button group member) that shows it
-    const char *slider;   // objectName of the slider coupled to that box, or ""
-    int buttonCount;      // ButtonId: number of buttons (ids 0 .. buttonCount-1)
-    bool importChecked;   // import tests the value against importMin..importMax
+    const char *control; // objectName of the control (or button group member) that shows it
+    const char *slider;  // objectName of the slider coupled to that box, or ""
+    int buttonCount;     // ButtonId: number of buttons (ids 0 .. buttonCount-1)
+    bool importChecked;  // import tests the value against importMin..importMax
     int importMin;
     int importMax;
 
     QString addressText() const { return QString::fromLatin1(address); }
 };
 
-const RegisterInfo &registerInfo(int index);     // index 0 .. registerCount-1
-int registerIndexOf(const QString &address);     // -1 for an unknown address
+const RegisterInfo &registerInfo(int index); // index 0 .. registerCount-1
+int registerIndexOf(const QString &address); // -1 for an unknown address
 
 // The three register address lists: index to Register address.
 QMap<int, QString> addressListAll();      // lst_addr_all, every register in device order
@@ -103,12 +103,12 @@ QMap<int, QString> addressListRs485();    // lst_addr_rs_485, those of the RS-48
 // Export writes its lines in the same order.
 enum class WriteSkip {
     Never,
-    Vhod1Unused,           // skip_vhod1
-    Vhod1OrVhod2Unused,    // skip_vhod1 or skip_vhod2
-    Vhod2Used,             // vhod2_used (input 2 drives the output limits)
-    Rs485Unused,           // skip_rs_485
-    BaudRateChanged,       // bouderate_changed (the address must wait)
-    AddressChanged,        // id_ustr_changed (the baud rate must wait)
+    Vhod1Unused,        // skip_vhod1
+    Vhod1OrVhod2Unused, // skip_vhod1 or skip_vhod2
+    Vhod2Used,          // vhod2_used (input 2 drives the output limits)
+    Rs485Unused,        // skip_rs_485
+    BaudRateChanged,    // bouderate_changed (the address must wait)
+    AddressChanged,     // id_ustr_changed (the baud rate must wait)
 };
 
 struct WriteStep
@@ -137,9 +137,10 @@ bool passedOver(WriteSkip skip, const PassOverFlags &flags);
 // QString::number(x, 'f', n) read back, so that they round exactly as the texts the operator sees.
 double oneDecimal(double x);
 int wholeNumber(double x);
-int encodeLevel(double value, double fullScale); // L: round1(v) * 511 / fullScale, to a whole number
-int encodeTenths(double value);                  // T: round1(v) * 10, to a whole number
-int encodeWhole(double value);                   // N: v to a whole number
+int encodeLevel(double value,
+                double fullScale); // L: round1(v) * 511 / fullScale, to a whole number
+int encodeTenths(double value);    // T: round1(v) * 10, to a whole number
+int encodeWhole(double value);     // N: v to a whole number
 
 // Full scale of the ADC levels: 511 counts.
 constexpr int adcFullScale = 511;

@@ -11,11 +11,17 @@ namespace {
 class PortLine : public Line
 {
 public:
-    explicit PortLine(QSerialPort &port) : m_port(port) {}
+    explicit PortLine(QSerialPort &port)
+        : m_port(port)
+    {
+    }
     // A port closed meanwhile (its adapter failed) would make waitForReadyRead sleep out the
     // whole wait.
     bool waitForData(int ms) override { return m_port.isOpen() && m_port.waitForReadyRead(ms); }
-    QByteArray takeAvailable() override { return m_port.isOpen() ? m_port.readAll() : QByteArray(); }
+    QByteArray takeAvailable() override
+    {
+        return m_port.isOpen() ? m_port.readAll() : QByteArray();
+    }
     bool isOpen() const override { return m_port.isOpen(); }
     bool clear() override { return m_port.clear(QSerialPort::AllDirections); }
     qint64 send(const QByteArray &bytes) override
@@ -101,8 +107,9 @@ Result exchange(Line &line, LineState &state, const QByteArray &request, int fir
     result.bytesWritten = written;
     result.sent = written == request.size();
     qCDebug(lcExchange) << "response" << result.reply
-                        << (result.isComplete() ? "complete"
-                            : result.outcome == Outcome::Partial ? "partial" : "nothing");
+                        << (result.isComplete()                  ? "complete"
+                            : result.outcome == Outcome::Partial ? "partial"
+                                                                 : "nothing");
     return result;
 }
 

@@ -8,8 +8,8 @@
 namespace Exchange {
 
 // The baud-rate texts the link knows, in list order, and the parity texts.
-QStringList baudRateTexts();   // "1200", "2400", "4800", "9600", "38400", "57600", "115200"
-QStringList parityTexts();     // "even", "no", "odd"
+QStringList baudRateTexts(); // "1200", "2400", "4800", "9600", "38400", "57600", "115200"
+QStringList parityTexts();   // "even", "no", "odd"
 
 // The rate of a baud text of the list; false (and `rate` untouched) for any other text.
 bool baudRateFromText(const QString &text, qint32 *rate);

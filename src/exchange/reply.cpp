@@ -80,7 +80,8 @@ int echoValue(const QString &replyText)
 }
 
 ReplyCollector::ReplyCollector(const QByteArray &request, int completeLength)
-    : m_request(request), m_completeLength(completeLength)
+    : m_request(request)
+    , m_completeLength(completeLength)
 {
 }
 

@@ -38,10 +38,10 @@ enum class Outcome {
 struct Result
 {
     Outcome outcome = Outcome::Nothing;
-    QString reply;            // Reply text: upper-case hex of every byte received, in order
-    QByteArray bytes;         // the same bytes
-    bool fullLength = false;  // exactly the complete length arrived
-    bool checked = false;     // the bytes are a valid reply to the request (Complete only then)
+    QString reply;           // Reply text: upper-case hex of every byte received, in order
+    QByteArray bytes;        // the same bytes
+    bool fullLength = false; // exactly the complete length arrived
+    bool checked = false;    // the bytes are a valid reply to the request (Complete only then)
     // The device answered the request in full: a checked reply, or an exception frame
     // (isExceptionReply). Either way no late reply to it can follow.
     bool answered = false;
@@ -77,7 +77,8 @@ std::optional<quint16> checkedRegisterValue(const QByteArray &request, const QBy
 // characters 7-10 read in base 16, 0 to 65535 (FFFF gives 65535); 0 when they do not parse.
 int registerValue(const QString &replyText);
 
-// Echo value of a function-06 Reply text: characters 9-12 read in base 16; 0 when they do not parse.
+// Echo value of a function-06 Reply text: characters 9-12 read in base 16; 0 when they do not
+// parse.
 int echoValue(const QString &replyText);
 
 // The decision part of the reply collection, fed with the bytes of each read: it knows nothing of

@@ -12,8 +12,8 @@ inline const char *const WriteFunction = "06"; // write single register
 
 // The device address field: the decimal text of spin_address_device (its displayed text, so the
 // value 0 shown as "1" gives "01") read with QString::toInt (0 when it is not a whole number),
-// written in lower-case hex with a leading "0" when that gives one digit: "1" -> "01", "10" -> "0a",
-// "99" -> "63".
+// written in lower-case hex with a leading "0" when that gives one digit: "1" -> "01", "10" ->
+// "0a", "99" -> "63".
 QString deviceAddressField(const QString &addressText);
 
 // A 16-bit value as the data-word field: lower-case hex, left-padded with "0" to 4 digits.

@@ -6,9 +6,9 @@
 
 namespace Exchange {
 
-Transaction transact(QSerialPort &port, LineState &state, const TransactionRequest &request,
-                     const std::function<void(const QString &request, const QString &crcHex)>
-                             &beforeSend)
+Transaction transact(
+    QSerialPort &port, LineState &state, const TransactionRequest &request,
+    const std::function<void(const QString &request, const QString &crcHex)> &beforeSend)
 {
     Transaction t;
     const bool write = request.value.has_value();
@@ -19,8 +19,8 @@ Transaction transact(QSerialPort &port, LineState &state, const TransactionReque
         beforeSend(t.request, t.crcHex);
 
     const int completeLength = write ? WriteReplyLength : ReadReplyLength;
-    t.result = exchange(port, state, t.request, request.firstWaitMs, completeLength,
-                        request.clearBefore);
+    t.result =
+        exchange(port, state, t.request, request.firstWaitMs, completeLength, request.clearBefore);
     t.sent = t.result.sent;
     while (request.collectAfterPartial && t.result.outcome == Outcome::Partial) {
         if (t.firstPartial.isEmpty())
@@ -31,9 +31,9 @@ Transaction transact(QSerialPort &port, LineState &state, const TransactionReque
         t.result = collect(port, state, t.request, request.firstWaitMs, completeLength, t.result);
     }
 
-    const bool paced = request.pace == PaceAfter::Always
-                       || (request.pace == PaceAfter::AnyReply
-                           && t.result.outcome != Outcome::Nothing);
+    const bool paced =
+        request.pace == PaceAfter::Always
+        || (request.pace == PaceAfter::AnyReply && t.result.outcome != Outcome::Nothing);
     if (paced)
         pace(port);
     return t;

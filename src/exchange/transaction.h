@@ -22,7 +22,8 @@ enum class PaceAfter {
 };
 
 // One register of one device: read (function 03) without a value, written (function 06) with one.
-struct TransactionRequest {
+struct TransactionRequest
+{
     QString deviceAddress;   // the displayed text of the address box
     QString registerAddress; // e.g. "0010"
     std::optional<quint16> value;
@@ -33,10 +34,11 @@ struct TransactionRequest {
     PaceAfter pace = PaceAfter::Always;
 };
 
-struct Transaction {
-    QString request; // the request text
-    QString crcHex;  // its 4-digit CRC text
-    Result result;   // the last exchange() or collect()
+struct Transaction
+{
+    QString request;      // the request text
+    QString crcHex;       // its 4-digit CRC text
+    Result result;        // the last exchange() or collect()
     bool sent = false;    // the request went out (the exchange's own `sent`)
     QString firstPartial; // with collectAfterPartial: the first partial reply, empty if none
 };
@@ -45,9 +47,9 @@ struct Transaction {
 // exchange() on the port's line state [and collect() while Partial and not refused], then paces
 // as asked.
 // Reply and write lengths follow the function: ReadReplyLength or WriteReplyLength.
-Transaction transact(QSerialPort &port, LineState &state, const TransactionRequest &request,
-                     const std::function<void(const QString &request, const QString &crcHex)>
-                             &beforeSend = {});
+Transaction transact(
+    QSerialPort &port, LineState &state, const TransactionRequest &request,
+    const std::function<void(const QString &request, const QString &crcHex)> &beforeSend = {});
 
 } // namespace Exchange
 

@@ -94,7 +94,8 @@ GaugeAttitudeMeter::Disc GaugeAttitudeMeter::discAgainstHorizon(const QRectF &re
 
 bool GaugeAttitudeMeter::drawnWithoutHorizon(QPainter *painter, const QRectF &rect, Disc side) const
 {
-    // Once the horizon has left the disc there is no chord to cut: the disc is all one or the other.
+    // Once the horizon has left the disc there is no chord to cut: the disc is all one or the
+    // other.
     const Disc disc = discAgainstHorizon(rect);
     if (disc == side)
         painter->drawChord(rect, 0, wholeTurn);
@@ -109,7 +110,8 @@ float GaugeAttitudeMeter::turnedRoll() const
     return roll - 90;
 }
 
-QPointF GaugeAttitudeMeter::interceptAtZero(const QPointF &a, const QPointF &b, const QRectF &) const
+QPointF GaugeAttitudeMeter::interceptAtZero(const QPointF &a, const QPointF &b,
+                                            const QRectF &) const
 {
     if (a.x() == b.x())
         return QPointF(0, qQNaN());
@@ -204,8 +206,8 @@ void GaugeAttitudeMeter::drawAircraft(QPainter *painter)
 
     painter->setPen(QPen(Qt::gray));
     painter->setBrush(Qt::gray);
-    const QPolygonF fin({ QPointF(cx - q, cy + 4 * q), pointAtAngle(290, rect),
-                          pointAtAngle(250, rect), QPointF(cx + q, cy + 4 * q) });
+    const QPolygonF fin({QPointF(cx - q, cy + 4 * q), pointAtAngle(290, rect),
+                         pointAtAngle(250, rect), QPointF(cx + q, cy + 4 * q)});
     painter->drawPolygon(fin, Qt::OddEvenFill);
     painter->drawChord(rect, -1120, -640);
 }
@@ -219,11 +221,11 @@ void GaugeAttitudeMeter::drawRollScale(QPainter *painter)
     QPen pen;
     pen.setColor(Qt::white);
     painter->setPen(pen);
-    for (const float g : { 60.0f, 70.0f, 80.0f, 100.0f, 110.0f, 120.0f })
+    for (const float g : {60.0f, 70.0f, 80.0f, 100.0f, 110.0f, 120.0f})
         drawRollMark(painter, g, rect);
     pen.setWidthF(r / 30);
     painter->setPen(pen);
-    for (const float g : { 0.0f, 90.0f, 180.0f, 30.0f, 150.0f })
+    for (const float g : {0.0f, 90.0f, 180.0f, 30.0f, 150.0f})
         drawRollMark(painter, g, rect);
 }
 

@@ -53,8 +53,8 @@ QRectF GaugeItem::insetRect(float percent) const
 {
     const float r = radiusOf(m_lastRect);
     const float o = r - r * percent / 100;
-    return QRectF(m_lastRect.x() + o, m_lastRect.y() + o,
-                  m_lastRect.width() - 2 * o, m_lastRect.height() - 2 * o);
+    return QRectF(m_lastRect.x() + o, m_lastRect.y() + o, m_lastRect.width() - 2 * o,
+                  m_lastRect.height() - 2 * o);
 }
 
 float GaugeItem::radiusOf(const QRectF &rect)
@@ -68,7 +68,8 @@ QPointF GaugeItem::pointAtAngle(float degrees, const QRectF &rect)
     const float radians = degrees * 0.017453292f;
     const float dx = r * std::cos(radians);
     const float dy = r * std::sin(radians);
-    return QPointF(float(rect.x() + rect.width() / 2 - dx), float(rect.y() + rect.height() / 2 - dy));
+    return QPointF(float(rect.x() + rect.width() / 2 - dx),
+                   float(rect.y() + rect.height() / 2 - dy));
 }
 
 float GaugeItem::angleOfPoint(const QPointF &point, const QRectF &rect)

@@ -67,21 +67,22 @@ void GaugeNeedleItem::draw(QPainter *painter)
 
     switch (m_shapeKind) {
     case DiamondShape:
-        m_shape = QPolygonF({ QPointF(0, 0), QPointF(-r / 20, r / 20), QPointF(0, r),
-                              QPointF(r / 20, r / 20) });
+        m_shape = QPolygonF(
+            {QPointF(0, 0), QPointF(-r / 20, r / 20), QPointF(0, r), QPointF(r / 20, r / 20)});
         break;
     case TriangleShape:
-        m_shape = QPolygonF({ QPointF(0, r), QPointF(-r / 40, 0), QPointF(r / 40, 0) });
+        m_shape = QPolygonF({QPointF(0, r), QPointF(-r / 40, 0), QPointF(r / 40, 0)});
         break;
     case FeatherShape:
-        m_shape = QPolygonF({ QPointF(0, r), QPointF(-r / 40, 0), QPointF(-r / 15, -r / 5),
-                              QPointF(r / 15, -r / 5), QPointF(r / 40, 0) });
+        m_shape = QPolygonF({QPointF(0, r), QPointF(-r / 40, 0), QPointF(-r / 15, -r / 5),
+                             QPointF(r / 15, -r / 5), QPointF(r / 40, 0)});
         break;
     case AttitudeShape:
-        m_shape = QPolygonF({ QPointF(0, r), QPointF(-r / 20, 0.85 * r), QPointF(r / 20, 0.85 * r) });
+        m_shape = QPolygonF({QPointF(0, r), QPointF(-r / 20, 0.85 * r), QPointF(r / 20, 0.85 * r)});
         break;
     case CompassShape: {
-        m_shape = QPolygonF({ QPointF(0, r), QPointF(-r / 15, 0), QPointF(0, -r), QPointF(r / 15, 0) });
+        m_shape =
+            QPolygonF({QPointF(0, r), QPointF(-r / 15, 0), QPointF(0, -r), QPointF(r / 15, 0)});
         QLinearGradient gradient(m_shape.at(0), m_shape.at(1));
         gradient.setColorAt(0.9, Qt::red);
         gradient.setColorAt(1.0, Qt::blue);

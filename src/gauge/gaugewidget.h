@@ -38,11 +38,11 @@ public:
     // noted, sets the radius percent (clamped to 0..100) and appends the item.
     GaugeBackgroundItem *createBackground(float radiusPercent);
     GaugeGlassItem *createGlass(float radiusPercent);
-    GaugeLabelItem *createLabel(float radiusPercent);           // white
-    GaugeArcItem *createArc(float radiusPercent);               // white
+    GaugeLabelItem *createLabel(float radiusPercent); // white
+    GaugeArcItem *createArc(float radiusPercent);     // white
     GaugeColorBand *createColorBand(float radiusPercent);
-    GaugeDegreesItem *createTicks(float radiusPercent);         // white
-    GaugeValuesItem *createValueLabels(float radiusPercent);    // white
+    GaugeDegreesItem *createTicks(float radiusPercent);      // white
+    GaugeValuesItem *createValueLabels(float radiusPercent); // white
     GaugeNeedleItem *createNeedle(float radiusPercent);
     GaugeAttitudeMeter *createAttitudeMeter(float radiusPercent);
 

@@ -48,5 +48,6 @@ QPoint insideAvailableArea(const ScreenGeometry &screen, const QRect &frame)
         return frame.topLeft();
     const int lastX = std::max(free.left(), free.right() + 1 - frame.width());
     const int lastY = std::max(free.top(), free.bottom() + 1 - frame.height());
-    return QPoint(std::clamp(frame.x(), free.left(), lastX), std::clamp(frame.y(), free.top(), lastY));
+    return QPoint(std::clamp(frame.x(), free.left(), lastX),
+                  std::clamp(frame.y(), free.top(), lastY));
 }

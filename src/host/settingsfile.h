@@ -7,7 +7,8 @@
 // restores.
 
 // What read-all and a change of the network settings store.
-struct StoredLink {
+struct StoredLink
+{
     QString baudText;      // BAUDRATE/value
     int baudIndex = 0;     // BAUDRATE/id
     QString parityText;    // PARITY/value
@@ -20,7 +21,8 @@ struct StoredLink {
 void storeLinkSettings(const StoredLink &link);
 
 // What the start puts on the form; a key that is missing, or not a number, gives 0.
-struct RestoredLink {
+struct RestoredLink
+{
     int baudIndex = 0;
     int parityIndex = 0;
     int deviceAddress = 0;

@@ -27,7 +27,8 @@ bool saveConfigFile(const QString &name, const QByteArray &text)
     const QFileInfo target(name);
     if (target.exists() && !target.isFile()) {
         QFile out(name);
-        const bool written = out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.flush();
+        const bool written =
+            out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.flush();
         out.close();
         return written && out.error() == QFileDevice::NoError;
     }
@@ -82,11 +83,12 @@ void MainWindow::on_export_config_triggered()
     if (name.isEmpty())
         return;
 
-    const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk,
-                                grp_set_vrk_lin, grp_rele, grp_bouderate};
+    const RegisterGroups groups{grp_vhod1,       grp_vhod2, grp_set_vrk,
+                                grp_set_vrk_lin, grp_rele,  grp_bouderate};
     Device::ExportState state;
     for (const Device::WriteStep &step : Device::writeOrder()) {
-        if (const std::optional<int> value = formRegisterValue(step.index, *this, groups, range_vhod1))
+        if (const std::optional<int> value =
+                formRegisterValue(step.index, *this, groups, range_vhod1))
             state.values.insert(step.index, *value);
     }
     state.skipRs485 = skip_rs_485 == 1;

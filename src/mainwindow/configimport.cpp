@@ -43,8 +43,9 @@ void MainWindow::on_import_config_triggered()
     if (confirmation.exec() != QMessageBox::Ok)
         return;
 
-    const QString name = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Импорт конфигурации"),
-                                                      appDirPath(), QStringLiteral("Text Files (*.txt)"));
+    const QString name =
+        QFileDialog::getOpenFileName(nullptr, QStringLiteral("Импорт конфигурации"), appDirPath(),
+                                     QStringLiteral("Text Files (*.txt)"));
     if (name.isEmpty()) {
         ui->statusBar->showMessage(QStringLiteral("Документ не выбран"), 1000);
         return;

@@ -39,8 +39,8 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
         writeLog(file, readReplyLineValue(reply, value));
     }
 
-    qDebug() << "txt_response" << QString(QStringLiteral("0x") + digits) << "result_response_in_form" << d
-             << "ids==" << ids;
+    qDebug() << "txt_response" << QString(QStringLiteral("0x") + digits)
+             << "result_response_in_form" << d << "ids==" << ids;
 
     // Only the registers that read-all reads have a place on the form.
     if (ids < 0 || ids >= Device::readAllCount)

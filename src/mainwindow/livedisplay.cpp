@@ -34,7 +34,7 @@ constexpr int pollFirstWaitMs = 300;
 // display has ended they are what they were then.
 const char liveTitle[] = "Отображение текущих значений в режиме реального времени";
 const char noAnswerTitle[] =
-        "Отображение текущих значений в режиме реального времени — нет ответа от устройства";
+    "Отображение текущих значений в режиме реального времени — нет ответа от устройства";
 const char stoppedTitle[] = "Отображение текущих значений в режиме реального времени — остановлено";
 
 // The main window owns the live window it opened, though it is a window of its own with no
@@ -106,7 +106,7 @@ void MainWindow::endLiveDisplay()
 void MainWindow::deleteLiveWindows()
 {
     const QList<QObject *> keepers =
-            findChildren<QObject *>(QString::fromLatin1(keeperName), Qt::FindDirectChildrenOnly);
+        findChildren<QObject *>(QString::fromLatin1(keeperName), Qt::FindDirectChildrenOnly);
     qDeleteAll(keepers);
     real_times = nullptr;
 }
@@ -154,10 +154,12 @@ Exchange::Result MainWindow::pollLiveRegister(const QString &registerAddress)
     request.firstWaitMs = pollFirstWaitMs;
     request.clearBefore = true;
     request.pace = Exchange::PaceAfter::Never;
-    return Exchange::transact(*serial, serialLine, request, [&](const QString &, const QString &crc) {
-               crc_hex = crc;
-               qCDebug(lcLive) << "crc" << crc_hex;
-           }).result;
+    return Exchange::transact(*serial, serialLine, request,
+                              [&](const QString &, const QString &crc) {
+                                  crc_hex = crc;
+                                  qCDebug(lcLive) << "crc" << crc_hex;
+                              })
+        .result;
 }
 
 void MainWindow::showLiveReply(const QString &registerAddress, const Exchange::Result &result)

@@ -97,15 +97,17 @@ MainWindow::MainWindow(QWidget *parent)
 
     placeOnScreen(*this, screen, frameSize, scrollBars);
 
-    grp_vhod1 = makeButtonGroup(this, "grp_vhod1",
-                                {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3,
-                                 ui->rd_vhod_4, ui->rd_vhod_5});
-    grp_vhod2 = makeButtonGroup(this, "grp_vhod2", {ui->rd_vhod2_1, ui->rd_vhod2_2, ui->rd_vhod2_3});
-    grp_set_vrk = makeButtonGroup(this, "grp_set_vrk",
-                                  {ui->rd_set_vrk_1, ui->rd_set_vrk_2, ui->rd_set_vrk_3,
-                                   ui->rd_set_vrk_4, ui->rd_set_vrk_5});
-    grp_set_vrk_lin = makeButtonGroup(this, "grp_set_vrk_lin",
-                                      {ui->rd_set_vrk_lin_1, ui->rd_set_vrk_lin_2, ui->rd_set_vrk_lin_3});
+    grp_vhod1 = makeButtonGroup(
+        this, "grp_vhod1",
+        {ui->rd_vhod_0, ui->rd_vhod_1, ui->rd_vhod_2, ui->rd_vhod_3, ui->rd_vhod_4, ui->rd_vhod_5});
+    grp_vhod2 =
+        makeButtonGroup(this, "grp_vhod2", {ui->rd_vhod2_1, ui->rd_vhod2_2, ui->rd_vhod2_3});
+    grp_set_vrk = makeButtonGroup(
+        this, "grp_set_vrk",
+        {ui->rd_set_vrk_1, ui->rd_set_vrk_2, ui->rd_set_vrk_3, ui->rd_set_vrk_4, ui->rd_set_vrk_5});
+    grp_set_vrk_lin =
+        makeButtonGroup(this, "grp_set_vrk_lin",
+                        {ui->rd_set_vrk_lin_1, ui->rd_set_vrk_lin_2, ui->rd_set_vrk_lin_3});
     grp_rele = makeButtonGroup(this, "grp_rele",
                                {ui->rd_set_rele_1, ui->rd_set_rele_2, ui->rd_set_rele_3});
     grp_bouderate = makeButtonGroup(this, "grp_bouderate",

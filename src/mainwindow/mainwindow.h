@@ -23,7 +23,7 @@ class Ui_MainWindow;
 namespace Device {
 struct RegisterInfo;
 struct WriteStep;
-}
+} // namespace Device
 namespace Exchange {
 struct Result;
 }
@@ -122,8 +122,8 @@ private:
     void decodeReply(int index, const QString &reply, int value);
     // false when it has shown the value itself or the value's input is not in use
     bool decodeDeviceState(int index, int value);
-    void decodeVhod1Type(int value);             // 0010 read: live lock, unit, range
-    void showInputReading(int index, int value); // 0011 or 0021 read
+    void decodeVhod1Type(int value);              // 0010 read: live lock, unit, range
+    void showInputReading(int index, int value);  // 0011 or 0021 read
     void noteDeviceNetwork(int index, int value); // 0080 or 0081 read: the device's own
 
     // formrules.cpp
@@ -140,9 +140,9 @@ private:
     Exchange::Result pollLiveRegister(const QString &registerAddress); // one request of a tick
     // What a reply that came shows: its value, or the bytes of one in part or failing its checks.
     void showLiveReply(const QString &registerAddress, const Exchange::Result &result);
-    void showLiveSilence(int position); // the tick ends at a request with not a byte
-    void showLiveAnswered();            // the tick got its answers
-    void showPartialReply(const QString &reply);         // a reply that came only in part
+    void showLiveSilence(int position);          // the tick ends at a request with not a byte
+    void showLiveAnswered();                     // the tick got its answers
+    void showPartialReply(const QString &reply); // a reply that came only in part
     // One checked reply of the live poll: register `index` (RegisterIndex) has `value`; `reply`
     // is its Reply text, for the trace.
     void showLiveValue(int index, int value, const QString &reply);
@@ -163,9 +163,9 @@ private:
     void showOutputMaximumOnSliders();
 
     // rs485mode.cpp
-    void endRs485Mode();                  // the RS-485 switch-off up to the stopped worker
-    void stopWorker();                    // asks a pass to stop, waits for its thread
-    void showWorkerAnswer(bool answered); // a pass's passAnswered, in the status bar
+    void endRs485Mode();                     // the RS-485 switch-off up to the stopped worker
+    void stopWorker();                       // asks a pass to stop, waits for its thread
+    void showWorkerAnswer(bool answered);    // a pass's passAnswered, in the status bar
     void showSetpointAnswer(bool confirmed); // a pass's setpointConfirmed, in the status bar
     // Ends what runs only on an open link (the live poll and the RS-485 power control).
     void stopLiveModes();

@@ -19,7 +19,8 @@ void MainWindow::on_btn_read_vrk_clicked()
 {
     read_done = 1;
     linkReadAddress.clear();
-    ui->statusBar->showMessage(QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте...."));
+    ui->statusBar->showMessage(
+        QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте...."));
     ui->group_glav->setEnabled(false);
 
     storeLinkSettings(storedLinkOnForm(*ui));
@@ -59,8 +60,8 @@ bool MainWindow::readRegister(int index)
     // request line and one more line to the log.
     request.collectAfterPartial = true;
     request.pace = Exchange::PaceAfter::AnyReply;
-    const Exchange::Transaction t =
-        Exchange::transact(*serial, serialLine, request, [&](const QString &text, const QString &crc) {
+    const Exchange::Transaction t = Exchange::transact(
+        *serial, serialLine, request, [&](const QString &text, const QString &crc) {
             crc_hex = crc;
             log_send = readRequestLine(text, address);
             ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + text);
@@ -69,14 +70,15 @@ bool MainWindow::readRegister(int index)
     // A partial reply is collected again until the waits end, so a register without a value is
     // one that got nothing more.
     if (!t.result.value) {
-        if (!t.firstPartial.isEmpty() && registerInReadLog(index, skip_vhod1, skip_vhod2, skip_rs_485)) {
+        if (!t.firstPartial.isEmpty()
+            && registerInReadLog(index, skip_vhod1, skip_vhod2, skip_rs_485)) {
             // A request that a busy line held back never went out: it gets no request line.
             if (t.sent)
                 writeLog(file, log_send);
             writeLog(file, dayLogTimeoutLine(t.firstPartial));
         }
-        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
-                                 QMessageBox::Ok);
+        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
+                                 QString::fromUtf8(texts::noReply), QMessageBox::Ok);
         file->close();
         return false;
     }
@@ -107,7 +109,8 @@ void MainWindow::read()
         const QString request = Exchange::readRequestText(
             ui->spin_address_device->text(), lst_addr_all.value(Device::reg_vhod1_min));
         const QByteArray reply = QByteArray::fromHex(response_complete.toLatin1());
-        if (const auto value = Exchange::checkedRegisterValue(Exchange::requestBytes(request), reply))
+        if (const auto value =
+                Exchange::checkedRegisterValue(Exchange::requestBytes(request), reply))
             decodeReply(Device::reg_vhod1_min, response_complete, *value);
     }
 }

@@ -129,7 +129,8 @@ void MainWindow::stopLiveModes()
         endLiveDisplay();
     timer_real_time->stop();
 
-    if (ui->chek_mosh_rs_485->isChecked() || timer_rs_485->isActive() || thread_read_vrk.isRunning())
+    if (ui->chek_mosh_rs_485->isChecked() || timer_rs_485->isActive()
+        || thread_read_vrk.isRunning())
         endRs485Mode();
     timer_rs_485->stop();
 }

@@ -46,8 +46,8 @@ void MainWindow::on_btn_save_settings_clicked()
     const Exchange::Result firstEcho = sendWord(Device::saveCommandFirstWord);
     if (!firstEcho.isComplete()) {
         qDebug() << "Timeout";
-        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle), QString::fromUtf8(texts::noReply),
-                                 QMessageBox::Ok);
+        QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
+                                 QString::fromUtf8(texts::noReply), QMessageBox::Ok);
         ui->group_glav->setEnabled(true);
         return;
     }

@@ -148,7 +148,8 @@ void MainWindow::resetFormForClosedLink()
     range_vhod1 = 0.0;
 
     showLampsNotRead(*this);
-    for (QLabel *caption : {ui->lbl_1, ui->lbl_2, ui->lbl_3, ui->lbl_4, ui->lbl_5, ui->lbl_6, ui->lbl_7})
+    for (QLabel *caption :
+         {ui->lbl_1, ui->lbl_2, ui->lbl_3, ui->lbl_4, ui->lbl_5, ui->lbl_6, ui->lbl_7})
         caption->setStyleSheet(QStringLiteral("color:black;"));
 
     on_btn_default_set_clicked();

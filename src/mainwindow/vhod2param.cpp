@@ -46,10 +46,12 @@ void MainWindow::problem_vhod_2_param_1()
         request.firstWaitMs = firstWaitMs;
         request.pace = Exchange::PaceAfter::Always;
         const Exchange::Result result =
-            Exchange::transact(*serial, serialLine, request, [&](const QString &, const QString &crc) {
-                crc_hex = crc;
-                qDebug() << "crc" << crc_hex.mid(2, 2) << crc_hex.left(2);
-            }).result;
+            Exchange::transact(*serial, serialLine, request,
+                               [&](const QString &, const QString &crc) {
+                                   crc_hex = crc;
+                                   qDebug() << "crc" << crc_hex.mid(2, 2) << crc_hex.left(2);
+                               })
+                .result;
         if (!result.isComplete() && !result.reply.isEmpty()) {
             qDebug() << Exchange::timeoutAtAddress << result.reply;
             showPartialReply(result.reply);

@@ -22,7 +22,8 @@
 
 namespace {
 
-const char networkNotice[] = "Вами были изменены сетевые настройки. Просим Вас переподлючиться к устройству";
+const char networkNotice[] =
+    "Вами были изменены сетевые настройки. Просим Вас переподлючиться к устройству";
 const char bothNetworkChanged[] =
     "Адрес и скорость обмена устройства не изменены: их можно менять только по одному";
 const char readFirstText[] = "Перед записью выполните чтение всех регистров";
@@ -44,7 +45,8 @@ void MainWindow::on_btn_write_vrk_clicked()
     // it was when either value last changed.
     judgeNetworkChanges();
 
-    const RegisterGroups groups{grp_vhod1, grp_vhod2, grp_set_vrk, grp_set_vrk_lin, grp_rele, grp_bouderate};
+    const RegisterGroups groups{grp_vhod1,       grp_vhod2, grp_set_vrk,
+                                grp_set_vrk_lin, grp_rele,  grp_bouderate};
     if (vhod2_used != 1 && outputLimitsCrossed(groups)) {
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                  QString::fromUtf8(limitsCrossedText), QMessageBox::Ok);
@@ -110,7 +112,9 @@ bool MainWindow::followNetworkChange(const QStringList &unconfirmed, bool bothCh
     // The link follows the device only once the device has echoed the new address or baud rate.
     // A register whose flag is set alone is never passed over, so it was sent and is either
     // confirmed or among the unconfirmed.
-    const auto confirmed = [&](int index) { return !unconfirmed.contains(lst_addr_all.value(index)); };
+    const auto confirmed = [&](int index) {
+        return !unconfirmed.contains(lst_addr_all.value(index));
+    };
 
     // A new address or baud rate is the device's only after the operator reconnects with it.
     bool networkChanged = false;
@@ -206,8 +210,8 @@ bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
     request.value = quint16(value);
     request.firstWaitMs = ui->spin_tm->value();
     request.pace = Exchange::PaceAfter::AnyReply;
-    const Exchange::Transaction t =
-        Exchange::transact(*serial, serialLine, request, [&](const QString &text, const QString &crc) {
+    const Exchange::Transaction t = Exchange::transact(
+        *serial, serialLine, request, [&](const QString &text, const QString &crc) {
             crc_hex = crc;
             ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + text);
         });

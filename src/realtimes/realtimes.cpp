@@ -18,10 +18,10 @@ namespace {
 
 struct DialFace
 {
-    float scale;            // the numbers on the dial run from 0 to this
+    float scale; // the numbers on the dial run from 0 to this
     QString unit;
-    QString initialText;    // what the value label shows before the first value
-    float needleScale;      // the needle's range, in tenths of the unit; 0 keeps its default
+    QString initialText; // what the value label shows before the first value
+    float needleScale;   // the needle's range, in tenths of the unit; 0 keeps its default
 };
 
 // Builds one dial, back to front, and puts it into the layout (which makes it a child of the

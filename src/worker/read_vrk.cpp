@@ -130,8 +130,9 @@ void read_vrk::run()
     lst_addr_rs_485 = Device::addressListRs485();
 
     qCDebug(lcWorker) << '"' + pass.addressText + '"' << '"' + pass.setpointRegister + '"'
-             << '"' + pass.setpointText + '"' << '"' + pass.portName + '"'
-             << '"' + pass.baudText + '"' << '"' + pass.parityText + '"' << pass.closeSerialPort;
+                      << '"' + pass.setpointText + '"' << '"' + pass.portName + '"'
+                      << '"' + pass.baudText + '"' << '"' + pass.parityText + '"'
+                      << pass.closeSerialPort;
 
     if (Exchange::applyLinkSettings(*serial, pass.portName, pass.baudText, pass.parityText))
         qCDebug(lcWorker) << "Порт открыт";
@@ -158,8 +159,7 @@ void read_vrk::run()
 // The setpoint in tenths of a percent: 52.3 -> 523. False when the pass has ended.
 bool read_vrk::writeSetpoint(const PassSettings &pass)
 {
-    const int tenths =
-        QString::number(pass.setpointText.toDouble() * 10, 'f', 0).toInt();
+    const int tenths = QString::number(pass.setpointText.toDouble() * 10, 'f', 0).toInt();
     // A request that got not a byte ends the pass: against a device that has gone, the rest of
     // it would only wait out one wait after another and hold back the next setpoint. The next
     // pass begins again with the setpoint.

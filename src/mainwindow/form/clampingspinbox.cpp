@@ -10,13 +10,19 @@
 
 namespace {
 
-int decimalsOf(const QSpinBox &) { return 0; }
-int decimalsOf(const QDoubleSpinBox &box) { return box.decimals(); }
+int decimalsOf(const QSpinBox &)
+{
+    return 0;
+}
+int decimalsOf(const QDoubleSpinBox &box)
+{
+    return box.decimals();
+}
 
 // The number a box's text holds when it is a plain one: an optional sign, digits and, where the
 // box has decimals, the locale's decimal point with at most that many digits after it. The
 // box's prefix and suffix do not count.
-template<typename Box>
+template <typename Box>
 std::optional<double> plainNumber(QString text, const Box &box)
 {
     if (!box.prefix().isEmpty() && text.startsWith(box.prefix()))
@@ -41,7 +47,7 @@ std::optional<double> plainNumber(QString text, const Box &box)
 }
 
 // The bound that a plain number in the text has passed, if it has passed one.
-template<typename Box>
+template <typename Box>
 std::optional<double> passedBound(const QString &text, const Box &box)
 {
     const std::optional<double> number = plainNumber(text, box);
@@ -54,7 +60,7 @@ std::optional<double> passedBound(const QString &text, const Box &box)
 
 // Qt refuses a number past the maximum outright (Invalid) and one below the minimum only for
 // now (Intermediate); past either it is let through as Intermediate, for fixup to bound.
-template<typename Box>
+template <typename Box>
 QValidator::State keepPastBound(QValidator::State state, const QString &text, const Box &box)
 {
     return state == QValidator::Invalid && passedBound(text, box) ? QValidator::Intermediate
@@ -63,7 +69,10 @@ QValidator::State keepPastBound(QValidator::State state, const QString &text, co
 
 } // namespace
 
-ClampingSpinBox::ClampingSpinBox(QWidget *parent) : QSpinBox(parent) {}
+ClampingSpinBox::ClampingSpinBox(QWidget *parent)
+    : QSpinBox(parent)
+{
+}
 
 QValidator::State ClampingSpinBox::validate(QString &input, int &pos) const
 {
@@ -77,7 +86,10 @@ void ClampingSpinBox::fixup(QString &input) const
         input = prefix() + textFromValue(int(*bound)) + suffix();
 }
 
-ClampingDoubleSpinBox::ClampingDoubleSpinBox(QWidget *parent) : QDoubleSpinBox(parent) {}
+ClampingDoubleSpinBox::ClampingDoubleSpinBox(QWidget *parent)
+    : QDoubleSpinBox(parent)
+{
+}
 
 QValidator::State ClampingDoubleSpinBox::validate(QString &input, int &pos) const
 {

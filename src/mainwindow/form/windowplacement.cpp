@@ -46,8 +46,8 @@ void placeOnScreen(QWidget &window, const ScreenGeometry &screen, const QSize &s
     if (cut.width() < framed.width())
         wanted.rheight() += scrollBars.height();
     const QSize normalFrame = fittedToAvailableArea(screen, wanted);
-    const QPoint corner = insideAvailableArea(
-        screen, QRect(centredPosition(screen, normalFrame), normalFrame));
+    const QPoint corner =
+        insideAvailableArea(screen, QRect(centredPosition(screen, normalFrame), normalFrame));
     window.resize(normalFrame.shrunkBy(frame));
     // Moved before the window exists on the screen, a window is placed by its frame's corner: the
     // window manager is asked to put the frame there, whatever size the frame turns out to have.
