@@ -75,11 +75,11 @@ const int rs485Registers[] = {reg_parametr_out, reg_errors_any, reg_errors_chast
 // clang-format on
 
 template <std::size_t N>
-QMap<int, QString> addressList(const int (&indexes)[N])
+QMap<int, int> registerList(const int (&indexes)[N])
 {
-    QMap<int, QString> list;
+    QMap<int, int> list;
     for (std::size_t i = 0; i < N; ++i)
-        list.insert(int(i), registers[indexes[i]].addressText());
+        list.insert(int(i), indexes[i]);
     return list;
 }
 
@@ -108,14 +108,14 @@ QMap<int, QString> addressListAll()
     return list;
 }
 
-QMap<int, QString> addressListRealTime()
+QMap<int, int> registerListRealTime()
 {
-    return addressList(realTimeRegisters);
+    return registerList(realTimeRegisters);
 }
 
-QMap<int, QString> addressListRs485()
+QMap<int, int> registerListRs485()
 {
-    return addressList(rs485Registers);
+    return registerList(rs485Registers);
 }
 
 const QVector<WriteStep> &writeOrder()

@@ -94,10 +94,12 @@ struct RegisterInfo
 const RegisterInfo &registerInfo(int index); // index 0 .. registerCount-1
 int registerIndexOf(const QString &address); // -1 for an unknown address
 
-// The three register address lists: index to Register address.
-QMap<int, QString> addressListAll();      // lst_addr_all, every register in device order
-QMap<int, QString> addressListRealTime(); // lst_addr_real_time, those of the live poll
-QMap<int, QString> addressListRs485();    // lst_addr_rs_485, those of the RS-485 worker
+// Every register in device order, index to Register address: lst_addr_all.
+QMap<int, QString> addressListAll();
+// The two polls, position in the poll to register index (RegisterIndex); each request takes its
+// address from the map.
+QMap<int, int> registerListRealTime(); // lst_addr_real_time, the live poll
+QMap<int, int> registerListRs485();    // lst_addr_rs_485, the RS-485 worker's poll
 
 // Write-all's order of visit and the condition under which it passes a register over.
 // Export writes its lines in the same order.

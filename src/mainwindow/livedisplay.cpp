@@ -146,11 +146,11 @@ void MainWindow::updateTime()
 }
 
 // One request of the poll and its reply. The pacing pause is the tick's, which may end here.
-Exchange::Result MainWindow::pollLiveRegister(const QString &registerAddress)
+Exchange::Result MainWindow::pollLiveRegister(int index)
 {
     Exchange::TransactionRequest request;
     request.deviceAddress = ui->spin_address_device->text();
-    request.registerAddress = registerAddress;
+    request.registerAddress = Device::registerInfo(index).addressText();
     request.firstWaitMs = pollFirstWaitMs;
     request.clearBefore = true;
     request.pace = Exchange::PaceAfter::Never;
@@ -162,10 +162,10 @@ Exchange::Result MainWindow::pollLiveRegister(const QString &registerAddress)
         .result;
 }
 
-void MainWindow::showLiveReply(const QString &registerAddress, const Exchange::Result &result)
+void MainWindow::showLiveReply(int index, const Exchange::Result &result)
 {
     if (result.value) {
-        showLiveValue(Device::registerIndexOf(registerAddress), *result.value, result.reply);
+        showLiveValue(index, *result.value, result.reply);
     } else if (!result.reply.isEmpty()) {
         // Part of a reply, or one that failed its checks: its bytes are shown, never its value.
         qCDebug(lcLive) << Exchange::timeoutAtAddress << result.reply;
@@ -184,7 +184,7 @@ void MainWindow::showLiveSilence(int position)
     showNoReply(*ui->statusBar);
     livePollPause.begin();
     for (auto it = lst_addr_real_time.lowerBound(position); it != lst_addr_real_time.cend(); ++it)
-        showLiveNotRead(Device::registerIndexOf(it.value()));
+        showLiveNotRead(it.value());
     real_times->setWindowTitle(QString::fromUtf8(noAnswerTitle));
 }
 

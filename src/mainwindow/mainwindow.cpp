@@ -114,7 +114,7 @@ MainWindow::MainWindow(QWidget *parent)
                                     {ui->rd_set_bauderate_1, ui->rd_set_bauderate_2,
                                      ui->rd_set_bauderate_3, ui->rd_set_bauderate_4});
 
-    lst_addr_real_time = Device::addressListRealTime();
+    lst_addr_real_time = Device::registerListRealTime();
     lst_addr_all = Device::addressListAll();
 
     lst_baudrete = Exchange::baudRateTexts();

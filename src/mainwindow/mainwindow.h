@@ -137,9 +137,9 @@ private:
     // livedisplay.cpp
     void endLiveDisplay(); // the live switch-off; the window stays as it is
     void deleteLiveWindows();
-    Exchange::Result pollLiveRegister(const QString &registerAddress); // one request of a tick
+    Exchange::Result pollLiveRegister(int index); // one request of a tick, register `index`
     // What a reply that came shows: its value, or the bytes of one in part or failing its checks.
-    void showLiveReply(const QString &registerAddress, const Exchange::Result &result);
+    void showLiveReply(int index, const Exchange::Result &result);
     void showLiveSilence(int position);          // the tick ends at a request with not a byte
     void showLiveAnswered();                     // the tick got its answers
     void showPartialReply(const QString &reply); // a reply that came only in part
@@ -202,7 +202,7 @@ private:
     LivePollPause livePollPause;    // after a silent live tick; cleared when serial opens or closes
     DeviceNetwork deviceNetwork;    // 0080 and 0081 as read; forgotten when serial opens or closes
     QMap<int, QString> lst_addr_all;
-    QMap<int, QString> lst_addr_real_time;
+    QMap<int, int> lst_addr_real_time; // position in the live poll to register index
     RealTimes *real_times = nullptr;
     QString response;
     QString response_complete;

@@ -95,13 +95,12 @@ void read_vrk::endPassWithoutPower()
     endPass();
 }
 
-void read_vrk::report(int index, quint16 value)
+void read_vrk::report(int registerIndex, quint16 value)
 {
-    if (index == 0) {
+    if (registerIndex == Device::reg_parametr_out) {
         emit send_mess(Device::outputPowerText(value));
         return;
     }
-    const int registerIndex = Device::registerIndexOf(lst_addr_rs_485.value(index));
     const Device::LampInfo *lamp = Device::lampOfRegister(registerIndex);
     if (!lamp)
         return;
@@ -127,7 +126,7 @@ void read_vrk::run()
     }
     qCDebug(lcWorker) << "Текущее состояни порта123 = " << serial->isOpen();
 
-    lst_addr_rs_485 = Device::addressListRs485();
+    lst_addr_rs_485 = Device::registerListRs485();
 
     qCDebug(lcWorker) << '"' + pass.addressText + '"' << '"' + pass.setpointRegister + '"'
                       << '"' + pass.setpointText + '"' << '"' + pass.portName + '"'
@@ -187,10 +186,11 @@ void read_vrk::readLamps(const PassSettings &pass)
             endPass();
             return;
         }
-        const Exchange::Result result = exchangeOnce(pass.addressText, it.value(), std::nullopt);
+        const Exchange::Result result = exchangeOnce(
+            pass.addressText, Device::registerInfo(it.value()).addressText(), std::nullopt);
         if (result.value) {
-            report(it.key(), *result.value);
-            powerRead = powerRead || it.key() == 0;
+            report(it.value(), *result.value);
+            powerRead = powerRead || it.value() == Device::reg_parametr_out;
         }
         if (result.outcome == Exchange::Outcome::Nothing) {
             qCDebug(lcWorker) << "no reply: the pass ends here";

@@ -98,7 +98,7 @@ private:
                                   std::optional<quint16> value);
     bool writeSetpoint(const PassSettings &pass);
     void readLamps(const PassSettings &pass);
-    void report(int index, quint16 value);
+    void report(int registerIndex, quint16 value); // a value read by the pass
 
     bool m_running = false;
     QString m_mess;
@@ -110,7 +110,7 @@ private:
     QString m_spin_addr_device;
     QString m_lst_addr_hex;
     QString m_spin_rs485_value;
-    QMap<int, QString> lst_addr_rs_485;
+    QMap<int, int> lst_addr_rs_485; // position in the pass to register index
     QString m_bauderate;
     QString m_com_port;
     QString m_parity;

@@ -98,9 +98,16 @@ void TestRegisterMap::addressListsHoldTheDeviceOrder()
         }());
         QCOMPARE(QStringList(list.values()), expected);
     };
+    // The polls hold register indexes; their requests carry the addresses of those registers.
+    const auto addressesOf = [](const QMap<int, int> &list) {
+        QMap<int, QString> addresses;
+        for (auto it = list.cbegin(); it != list.cend(); ++it)
+            addresses.insert(it.key(), Device::registerInfo(it.value()).addressText());
+        return addresses;
+    };
     check(Device::addressListAll(), all);
-    check(Device::addressListRealTime(), realTime);
-    check(Device::addressListRs485(), rs485);
+    check(addressesOf(Device::registerListRealTime()), realTime);
+    check(addressesOf(Device::registerListRs485()), rs485);
 }
 
 void TestRegisterMap::everyRegisterKnowsItsPlace()
