@@ -45,30 +45,47 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
+    // The slots stand in the meta-object's order, by which other code reaches them (a slot's
+    // index is its place here), so one file's slots are not all together: each run of them
+    // stands under the slot file that holds it.
+    // formrules.cpp
     void checked_vhod1_clicked(int per);
     void checked_vhod2_clicked(int per);
     void checked_rs_485_settings(int per);
     void checked_set_vrk_clicked(int per);
+    // livedisplay.cpp
     void reads_test(QString mes);
     void img_pix(QString mes);
+    // seriallink.cpp
     void discon_errors();
+    // crc16slot.cpp
     quint16 crc16_modbus(QByteArray array);
+    // readall.cpp
     void read();
+    // seriallink.cpp
     void errorSerail(QSerialPort::SerialPortError err);
     void on_btn_conn_clicked();
     void on_btn_disconn_clicked();
+    // readall.cpp
     void on_btn_read_vrk_clicked();
+    // seriallink.cpp
     void enabled_disabled_component_forms_btn_connect_comport(bool per);
+    // decoding.cpp
     void btn_reads_form_components(int ids);
+    // formrules.cpp
     void set_checked_rdb_vhod_1(int ids);
     void set_checked_rdb_vhod_2(int ids);
     void set_checked_rdb_set_vrk(int ids);
     void set_checked_rdb_set_vrk_lin(int ids);
     void set_checked_rdb_rele(int ids);
     void set_checked_rdb_bouderate(int ids);
+    // writeall.cpp
     void on_btn_write_vrk_clicked();
+    // unusedslots.cpp
     void on_btn_import_conf_clicked();
+    // savesettings.cpp
     void on_btn_save_settings_clicked();
+    // slidercoupling.cpp
     void on_slider_vhod1_min_sliderMoved(int position);
     void on_slider_vhod1_max_sliderMoved(int position);
     void on_slider_vhod2_min_sliderMoved(int position);
@@ -97,21 +114,31 @@ private slots:
     void on_spin_parametr_out_max_valueChanged(double arg1);
     void on_slider_set_id_ustr_sliderMoved(int position);
     void on_spin_set_id_ustr_valueChanged(double arg1);
+    // livedisplay.cpp
     void on_chek_real_time_vrk_clicked();
     void updateTime();
+    // seriallink.cpp
     void updateErrors();
+    // rs485mode.cpp
     void update_rs_485_real_time();
     void on_chek_mosh_rs_485_clicked();
+    // vhod2param.cpp
     void problem_vhod_2_param_1();
+    // configimport.cpp
     void on_import_config_triggered();
+    // configexport.cpp
     void on_export_config_triggered();
+    // formrules.cpp
     void on_btn_default_set_clicked();
+    // seriallink.cpp
     void on_help_triggered();
+    // unusedslots.cpp
     void on_pushButton_clicked();
 
 private:
     // The private helpers, one block per slot file in the order of the file names.
-    // configexport.cpp, crc16slot.cpp, savesettings.cpp and vhod2param.cpp hold only slots.
+    // configexport.cpp, crc16slot.cpp, savesettings.cpp, unusedslots.cpp and vhod2param.cpp hold
+    // only slots.
 
     // configimport.cpp
     void followImportedRegister(int index, int value); // the operator's handlers for a register

@@ -14,7 +14,6 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QDesktopServices>
-#include <QRadioButton>
 #include <QSerialPort>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -183,18 +182,4 @@ void MainWindow::updateErrors()
 void MainWindow::on_help_triggered()
 {
     QDesktopServices::openUrl(QUrl(QStringLiteral(VRK_HELP_URL), QUrl::TolerantMode));
-}
-
-void MainWindow::on_btn_import_conf_clicked()
-{
-    const QList<QRadioButton *> buttons = ui->group_vhod_1->findChildren<QRadioButton *>();
-    for (int i = 0; i < buttons.size(); ++i) {
-        QAbstractButton *button = grp_vhod1->button(i);
-        if (button && button->isChecked())
-            qDebug() << ("\"" + button->text() + "\"");
-    }
-}
-
-void MainWindow::on_pushButton_clicked()
-{
 }
