@@ -5,6 +5,7 @@
 //   - 9600 baud, the stand-in working at wire speed: 32 x (15 characters of 11 bits + the 10 ms
 //     follow-up wait + the 4 ms pacing pause).
 // Target for both ratios: at most 1.15. This is not a test; it prints figures.
+#include "devicefacts.h"
 #include "exchange/exchange.h"
 #include "exchange/linksettings.h"
 #include "vrkstandin.h"
@@ -22,13 +23,9 @@ using namespace Exchange;
 
 namespace {
 
-constexpr int Exchanges = 32;
+const QStringList readAllRegisters = DeviceFacts::readAllAddresses();
+const int Exchanges = readAllRegisters.size();
 constexpr int Rounds = 7;
-
-const char *const readAllRegisters[Exchanges] = {
-    "0010", "0011", "0012", "0013", "0014", "0020", "0021", "0022", "0023", "0024", "0030",
-    "0040", "0041", "0042", "0050", "0051", "0052", "0053", "0060", "0061", "0062", "0063",
-    "0070", "0080", "0081", "0100", "0101", "0102", "0103", "0104", "0110", "0111"};
 
 struct Round
 {
@@ -46,7 +43,7 @@ Round runRound(QSerialPort &port, VrkStandIn &device)
     QElapsedTimer total;
     total.start();
     for (int i = 0; i < Exchanges; ++i) {
-        const Result r = exchange(port, line, readRequestText("1", readAllRegisters[i]), 1000,
+        const Result r = exchange(port, line, readRequestText("1", readAllRegisters.at(i)), 1000,
                                   ReadReplyLength, false);
         const qint64 collectedUs = VrkStandIn::clockUs();
         if (r.isComplete()) {

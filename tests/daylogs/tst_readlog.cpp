@@ -1,5 +1,6 @@
 // The read log's lines, and which registers read-all logs under the input flags.
 #include "daylogs/readlog.h"
+#include "devicefacts.h"
 
 #include <QtTest>
 
@@ -73,8 +74,14 @@ void TestReadLog::registersLogged_data()
     QTest::addColumn<bool>("skipVhod1");
     QTest::addColumn<bool>("skipVhod2");
     QTest::addColumn<bool>("skipRs485");
-    QTest::addColumn<QList<int>>("logged"); // indexes in the address list: 0 is 0010, 5 is 0020,
-                                            // 10 is 0030, 18 is 0060, 31 is 0111, 32 is 0200
+    QTest::addColumn<QList<int>>("logged"); // indexes in the address list
+
+    using DeviceFacts::indexOf;
+    const int vhod1Type = indexOf("reg_vhod1_type");      // 0010, the first
+    const int vhod2Type = indexOf("reg_vhod2_type");      // 0020
+    const int controlMode = indexOf("reg_set_vrk");       // 0030
+    const int setpoint = indexOf("reg_rs_485");           // 0060
+    const int lastRead = indexOf("reg_errors_1_rele_on"); // 0111, before the command register
 
     auto range = [](int first, int last) {
         QList<int> indexes;
@@ -82,20 +89,20 @@ void TestReadLog::registersLogged_data()
             indexes << i;
         return indexes;
     };
-    const QList<int> fromControlMode = range(10, 31);
-    QList<int> input2Unused = range(0, 5) + fromControlMode;
+    const QList<int> fromControlMode = range(controlMode, lastRead);
+    QList<int> input2Unused = range(vhod1Type, vhod2Type) + fromControlMode;
     QList<int> input2UnusedNoSetpoint = input2Unused;
-    input2UnusedNoSetpoint.removeOne(18);
+    input2UnusedNoSetpoint.removeOne(setpoint);
 
-    QTest::newRow("input 1 off") << true << false << true << (QList<int>{0} + fromControlMode);
+    QTest::newRow("input 1 off") << true << false << true << (QList<int>{vhod1Type} + fromControlMode);
     QTest::newRow("input 1 over RS-485, 0060 logged") << true << false << false
-                                                      << (QList<int>{0} + fromControlMode);
+                                                      << (QList<int>{vhod1Type} + fromControlMode);
     QTest::newRow("input 1 off outweighs input 2") << true << true << true
-                                                   << (QList<int>{0} + fromControlMode);
+                                                   << (QList<int>{vhod1Type} + fromControlMode);
     QTest::newRow("input 2 without a role") << false << true << true << input2UnusedNoSetpoint;
     QTest::newRow("input 2 without a role, setpoint in use") << false << true << false << input2Unused;
-    QTest::newRow("both inputs in use") << false << false << true << range(0, 31);
-    QTest::newRow("no flag set: 0010 alone") << false << false << false << QList<int>{0};
+    QTest::newRow("both inputs in use") << false << false << true << range(vhod1Type, lastRead);
+    QTest::newRow("no flag set: 0010 alone") << false << false << false << QList<int>{vhod1Type};
 }
 
 // Every index of the address list, and those outside it, under one setting of the flags.
@@ -106,7 +113,7 @@ void TestReadLog::registersLogged()
     QFETCH(bool, skipRs485);
     QFETCH(QList<int>, logged);
 
-    for (int index = -1; index <= 33; ++index) {
+    for (int index = -1; index <= DeviceFacts::registerCount; ++index) {
         QVERIFY2(registerInReadLog(index, skipVhod1, skipVhod2, skipRs485) == logged.contains(index),
                  qPrintable(QStringLiteral("index %1").arg(index)));
     }

@@ -1,48 +1,13 @@
 #include "device/lamps.h"
 #include "device/registermap.h"
+#include "devicefacts.h"
 
 #include <QPixmap>
 #include <QtTest>
 
 namespace {
 
-// The enumerator names of the registers, by index.
-const char *const registerNames[] = {
-    "reg_vhod1_type",
-    "reg_vhod1_acp",
-    "reg_vhod1_min",
-    "reg_vhod1_max",
-    "reg_vhod1_invers",
-    "reg_vhod2_type",
-    "reg_vhod2_acp",
-    "reg_vhod2_min",
-    "reg_vhod2_max",
-    "reg_vhod2_invers",
-    "reg_set_vrk",
-    "reg_set_vrk_lin",
-    "reg_set_vrk_nar",
-    "reg_set_vrk_spad",
-    "reg_set_vrk_periody",
-    "reg_set_vrk_razgon",
-    "reg_set_vrk_perehod",
-    "reg_set_vrk_kommut",
-    "reg_rs_485",
-    "reg_parametr_out",
-    "reg_parametr_out_min",
-    "reg_parametr_out_max",
-    "reg_rele",
-    "reg_id_ustr",
-    "reg_bouderate",
-    "reg_errors_any",
-    "reg_errors_chastot",
-    "reg_errors_otsut_signal",
-    "reg_errors_peregrev",
-    "reg_errors_nizkoe_napryz",
-    "reg_errors_1_vhod_zamknut",
-    "reg_errors_1_rele_on",
-    "reg_command",
-};
-static_assert(sizeof(registerNames) / sizeof(registerNames[0]) == Device::registerCount);
+static_assert(DeviceFacts::registerCount == Device::registerCount);
 
 // The registers that the device only reports.
 bool isReadOnly(Device::RegisterKind kind)
@@ -81,13 +46,9 @@ void TestRegisterMap::initTestCase()
 
 void TestRegisterMap::addressListsHoldTheDeviceOrder()
 {
-    const QStringList all = {"0010", "0011", "0012", "0013", "0014", "0020", "0021", "0022", "0023",
-                             "0024", "0030", "0040", "0041", "0042", "0050", "0051", "0052", "0053",
-                             "0060", "0061", "0062", "0063", "0070", "0080", "0081", "0100", "0101",
-                             "0102", "0103", "0104", "0110", "0111", "0200"};
-    const QStringList realTime = {"0011", "0021", "0061", "0100", "0101",
-                                  "0102", "0103", "0104", "0110", "0111"};
-    const QStringList rs485 = {"0061", "0100", "0101", "0102", "0103", "0104", "0110", "0111"};
+    const QStringList all = DeviceFacts::addressTexts();
+    const QStringList realTime = DeviceFacts::livePollAddresses();
+    const QStringList rs485 = DeviceFacts::rs485PollAddresses();
 
     const auto check = [](const QMap<int, QString> &list, const QStringList &expected) {
         QCOMPARE(list.keys(), [&] {
@@ -116,8 +77,9 @@ void TestRegisterMap::everyRegisterKnowsItsPlace()
     for (int i = 0; i < Device::registerCount; ++i) {
         const Device::RegisterInfo &info = Device::registerInfo(i);
         QCOMPARE(info.index, i);
+        QCOMPARE(info.addressText(), DeviceFacts::addressText(DeviceFacts::registers[i].address));
         QCOMPARE(Device::registerIndexOf(info.addressText()), i);
-        QVERIFY(QByteArray(registerNames[i]).startsWith("reg_"));
+        QVERIFY(QByteArray(DeviceFacts::registers[i].name).startsWith("reg_"));
         QCOMPARE(info.kind == Device::RegisterKind::ButtonId, info.buttonCount > 0);
         QCOMPARE(info.kind == Device::RegisterKind::ButtonId,
                  info.group != Device::RegisterGroup::None);
@@ -126,7 +88,7 @@ void TestRegisterMap::everyRegisterKnowsItsPlace()
     }
     QCOMPARE(Device::registerIndexOf("0015"), -1);
     QCOMPARE(Device::registerIndexOf("10"), -1);
-    QCOMPARE(QByteArray(registerNames[Device::reg_command]), QByteArray("reg_command"));
+    QCOMPARE(QByteArray(DeviceFacts::registers[Device::reg_command].name), QByteArray("reg_command"));
     QCOMPARE(Device::registerInfo(Device::reg_command).addressText(), QString("0200"));
     QCOMPARE(all.value(Device::readAllCount), QString("0200"));
     QCOMPARE(all.value(Device::reg_rs_485), QString("0060"));

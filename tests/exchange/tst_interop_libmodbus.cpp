@@ -1,6 +1,7 @@
 // Our exchange as the Modbus RTU master against libmodbus as the slave, over two ptys joined back
 // to back: every request must be taken by an independent implementation, and its replies must be
 // what we expect byte for byte.
+#include "devicefacts.h"
 #include "exchange/exchange.h"
 #include "exchange/linksettings.h"
 #include "ptybridge.h"
@@ -19,8 +20,8 @@ using namespace Exchange;
 namespace {
 
 constexpr int DeviceId = 1;
-constexpr int FirstRegister = 0x0010;
-constexpr int LastRegister = 0x0200;
+constexpr int FirstRegister = DeviceFacts::registers[0].address;
+constexpr int LastRegister = DeviceFacts::registers[DeviceFacts::registerCount - 1].address;
 constexpr int FirstWaitMs = 3000;
 
 QByteArray withCrc(QByteArray frame)
@@ -253,10 +254,7 @@ void TestInteropLibmodbus::write()
 void TestInteropLibmodbus::readAllRegistersInTurn()
 {
     // Every register of the device, one request each with the pacing pause, as read-all does.
-    const QStringList registers = {"0010", "0011", "0012", "0013", "0014", "0020", "0021", "0022",
-                                   "0023", "0024", "0030", "0040", "0041", "0042", "0050", "0051",
-                                   "0052", "0053", "0060", "0061", "0062", "0063", "0070", "0080",
-                                   "0081", "0100", "0101", "0102", "0103", "0104", "0110", "0111"};
+    const QStringList registers = DeviceFacts::readAllAddresses();
     for (int i = 0; i < registers.size(); ++i)
         m_slave.setRegister(registers.at(i).toInt(nullptr, 16), quint16(i * 2047));
     for (int i = 0; i < registers.size(); ++i) {

@@ -1,5 +1,6 @@
 // Decoding of the device's registers onto the form, through read-all against the stand-in.
 #include "connectedwindow.h"
+#include "devicefacts.h"
 #include "mainwindowprobe.h"
 
 #include <QAbstractButton>
@@ -494,8 +495,8 @@ void TestDecoding::vhod2LevelsNotReadWithoutRole()
 void TestDecoding::indexOutsideTheReadChangesNothing_data()
 {
     QTest::addColumn<int>("index");
-    QTest::newRow("32, the command register") << 32;
-    QTest::newRow("33") << 33;
+    QTest::newRow("the command register") << DeviceFacts::commandIndex;
+    QTest::newRow("past the command register") << DeviceFacts::commandIndex + 1;
     QTest::newRow("1000") << 1000;
     QTest::newRow("-1") << -1;
 }
@@ -569,19 +570,23 @@ void TestDecoding::traceLines()
         lines = debug.lines();
     }
 
+    // A lamp register's line carries its index in the address list.
+    const auto errorsLine = [](const char *name, int value) {
+        return QStringLiteral("\"errors%1\" %2").arg(DeviceFacts::indexOf(name)).arg(value);
+    };
     // Level, full scale and the counts read.
     const QStringList expected = {
         QStringLiteral("vivod_min== \"2\" 5 255"),
         QStringLiteral("vivod_max== \"4.0\" 5 409"),
         QStringLiteral("vivod_min== \"1\" 5 102"),
         QStringLiteral("vivod_max== \"4.5\" 5 460"),
-        QStringLiteral("\"errors25\" 3"),
-        QStringLiteral("\"errors26\" 0"),
-        QStringLiteral("\"errors27\" 0"),
-        QStringLiteral("\"errors28\" 0"),
-        QStringLiteral("\"errors29\" 7"),
-        QStringLiteral("\"errors30\" 1"),
-        QStringLiteral("\"errors31\" 0"),
+        errorsLine("reg_errors_any", 3),
+        errorsLine("reg_errors_chastot", 0),
+        errorsLine("reg_errors_otsut_signal", 0),
+        errorsLine("reg_errors_peregrev", 0),
+        errorsLine("reg_errors_nizkoe_napryz", 7),
+        errorsLine("reg_errors_1_vhod_zamknut", 1),
+        errorsLine("reg_errors_1_rele_on", 0),
     };
     for (const QString &line : expected)
         QVERIFY2(lines.contains(line), qPrintable(line));

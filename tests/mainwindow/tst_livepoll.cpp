@@ -2,6 +2,7 @@
 // fields and lamps, the locked controls, the live windows, and the worker's two receivers.
 
 #include "connectedwindow.h"
+#include "devicefacts.h"
 #include "gauge/gaugelabelitem.h"
 #include "gauge/gaugeneedleitem.h"
 #include "gauge/gaugewidget.h"
@@ -48,8 +49,7 @@ namespace {
 const QString noReplyText = QStringLiteral(
         "Ответ не получен от устройства. Проверьте параметры BAUDRATE и DEVICE EDDRESS");
 
-const QStringList pollRegisters = {"0011", "0021", "0061", "0100", "0101",
-                                   "0102", "0103", "0104", "0110", "0111"};
+const QStringList pollRegisters = DeviceFacts::livePollAddresses();
 
 // The live window's titles: its values current, gone since the poll got no answer, or left as
 // they were when the display ended.

@@ -4,6 +4,7 @@
 // looks at the regulator's registers, the link the program will use, "settings.ini" and the boxes,
 // then reconnects as the operator was told and reads the regulator back.
 #include "connectedwindow.h"
+#include "devicefacts.h"
 #include "dialoganswerer.h"
 #include "exchange/request.h"
 #include "host/settingsfile.h"
@@ -63,6 +64,9 @@ const QString ReadDone = QStringLiteral("Загрузка зевершена");
 const QMap<quint16, quint16> plant = {{0x0010, 2}, {0x0020, 0}, {0x0063, 900}, {0x0080, 1}, {0x0081, 3}};
 const QStringList plantWrites = {"0010", "0012", "0013", "0014", "0020", "0030", "0040", "0041",
                                  "0042", "0050", "0051", "0052", "0053", "0062", "0063", "0070"};
+
+// Read-all's requests, one per register but the command register.
+const int readAllRequests = DeviceFacts::readAllAddresses().size();
 
 // Write-all sends these last when neither differs from the link.
 const QStringList networkWrites = {"0080", "0081"};
@@ -484,7 +488,7 @@ void TestNetworkSettings::networkWriteRow()
     QCOMPARE(bench.linkBaud(), linkBaud);
     QCOMPARE(bench.storedSetting(QStringLiteral("DEVICE_ADDRESS/value")), linkAddress);
     QCOMPARE(bench.storedSetting(QStringLiteral("BAUDRATE/value")), linkBaud);
-    QCOMPARE(bench.bench().framesWithFunction(0x03).size(), readBack ? 32 : 0);
+    QCOMPARE(bench.bench().framesWithFunction(0x03).size(), readBack ? readAllRequests : 0);
     if (readBack)
         QCOMPARE(bench.bench().statusText(), ReadDone);
 
@@ -496,7 +500,7 @@ void TestNetworkSettings::networkWriteRow()
     QVERIFY(bench.bench().readAll());
     QCOMPARE(bench.boxes(), QStringList());
     const auto reads = bench.bench().framesWithFunction(0x03);
-    QCOMPARE(reads.size(), 32);
+    QCOMPARE(reads.size(), readAllRequests);
     for (const VrkStandIn::Frame &frame : reads)
         QCOMPARE(int(quint8(frame.bytes.at(0))), linkAddress.toInt());
     QCOMPARE(bench.bench().widget<QDoubleSpinBox>(QStringLiteral("spin_set_id_ustr"))->value(),

@@ -2,6 +2,7 @@
 // texts, and a device that stays silent or answers only in part.
 #include "connectedwindow.h"
 #include "daylogs/daylog.h"
+#include "devicefacts.h"
 #include "dialoganswerer.h"
 #include "exchange/crc16.h"
 #include "exchange/request.h"
@@ -72,10 +73,7 @@ QByteArray logged(quint8 id, const QString &address, quint16 value)
 
 // The registers from 0010 in device order, and which of them a read-all logs for a device with
 // an analogue input 1 and no role for input 2: everything but the input-2 levels and the setpoint.
-const QStringList readAddresses = {"0010", "0011", "0012", "0013", "0014", "0020", "0021", "0022",
-                                   "0023", "0024", "0030", "0040", "0041", "0042", "0050", "0051",
-                                   "0052", "0053", "0060", "0061", "0062", "0063", "0070", "0080",
-                                   "0081", "0100", "0101", "0102", "0103", "0104", "0110", "0111"};
+const QStringList readAddresses = DeviceFacts::readAllAddresses();
 
 QByteArray expectedBlock(const VrkStandIn &device, const QTime &time)
 {
@@ -224,7 +222,7 @@ void TestReadAll::wholeFormFromKnownBank()
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
 
     // One request per register 0010 ... 0111; the command register is never read.
-    QCOMPARE(device.frameCount(), 32);
+    QCOMPARE(device.frameCount(), readAddresses.size());
     const auto frames = device.frames();
     for (int i = 0; i < frames.size(); ++i)
         QCOMPARE(QString::fromLatin1(frames.at(i).bytes.mid(2, 2).toHex()), readAddresses.at(i));
@@ -545,7 +543,7 @@ void TestReadAll::busyLine()
                       << block.count('\n') << "line ends";
 
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
-    QVERIFY(requests >= 1 && requests <= 32);
+    QVERIFY(requests >= 1 && requests <= readAddresses.size());
     const bool finished = bench.statusText() == QStringLiteral("Загрузка зевершена");
     bool noReplyBox = false;
     for (const DialogAnswerer::Message &message : answers.messages())
@@ -637,7 +635,7 @@ void TestReadAll::reconnectEndsTheHold()
 
     const qint64 clickedUs = VrkStandIn::clockUs();
     QVERIFY(bench.readAll());
-    QCOMPARE(device.frameCount(), 32);
+    QCOMPARE(device.frameCount(), readAddresses.size());
     // Nothing of the earlier opening is waited for: the first request goes out at once, not
     // when a reply to the earlier one could no longer come.
     const qint64 firstMs = (device.frames().first().receivedUs - clickedUs) / 1000;

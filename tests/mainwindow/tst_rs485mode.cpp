@@ -2,6 +2,7 @@
 // the worker on its own port and thread, what they show, and every way the mode ends.
 
 #include "connectedwindow.h"
+#include "devicefacts.h"
 #include "host/serialportsource.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
@@ -44,8 +45,9 @@ const QString noReplyText = QStringLiteral(
 // What it shows while the device does not take the setpoint that it answered.
 const QString setpointRefusedText = QStringLiteral("Уставка мощности не принята устройством");
 
-const QStringList passRegisters = {"0060", "0061", "0100", "0101", "0102",
-                                   "0103", "0104", "0110", "0111"};
+// A pass writes the setpoint, then reads the worker's poll.
+const QStringList passRegisters = QStringList{DeviceFacts::addressText(DeviceFacts::setpointAddress)}
+                                  + DeviceFacts::rs485PollAddresses();
 
 // Controls that the switch-on disables, in its order.
 const QStringList lockList = {"rd_vhod_0",      "rd_vhod_1",        "rd_vhod_2",
@@ -270,10 +272,7 @@ void TestRs485Mode::switchOn()
     for (const Frame &frame : mode.device().frames())
         readAll << functionOf(frame) + registerOf(frame);
     QStringList expected;
-    for (const char *reg : {"0010", "0011", "0012", "0013", "0014", "0020", "0021", "0022", "0023",
-                            "0024", "0030", "0040", "0041", "0042", "0050", "0051", "0052", "0053",
-                            "0060", "0061", "0062", "0063", "0070", "0080", "0081", "0100", "0101",
-                            "0102", "0103", "0104", "0110", "0111"})
+    for (const QString &reg : DeviceFacts::readAllAddresses())
         expected << QStringLiteral("03") + reg;
     QCOMPARE(readAll, expected);
     QCOMPARE(mode.setpoint()->value(), 52.3);

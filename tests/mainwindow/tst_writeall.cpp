@@ -2,6 +2,7 @@
 // write log, the change of the device's network settings, failures, and the read-back.
 #include "connectedwindow.h"
 #include "daylogs/daylog.h"
+#include "devicefacts.h"
 #include "dialoganswerer.h"
 #include "exchange/request.h"
 #include "mainwindow/mainwindow.h"
@@ -87,6 +88,9 @@ quint16 frameValue(const VrkStandIn::Frame &frame)
 {
     return quint16((quint8(frame.bytes.at(4)) << 8) | quint8(frame.bytes.at(5)));
 }
+
+// The read-back is a read-all: one request per register but the command register.
+const int readAllRequests = DeviceFacts::readAllAddresses().size();
 
 // Write-all as the operator starts it; the frames it sent (function 06) and whether a read-back
 // followed (function 03 frames after the writes).
@@ -186,7 +190,7 @@ void TestWriteAll::writtenAndPassedOver()
     QCOMPARE(run.addresses, written);
     for (const VrkStandIn::Frame &frame : run.writes)
         QVERIFY2(frame.valid && frame.bytes.size() == 8, frame.bytes.toHex().constData());
-    QCOMPARE(run.readsAfter, readFirst ? 32 : 0);
+    QCOMPARE(run.readsAfter, readFirst ? readAllRequests : 0);
     QCOMPARE(answers.messages().size(), readFirst ? 0 : 1);
 }
 
@@ -376,7 +380,7 @@ void TestWriteAll::unconfirmedEchoes()
     QVERIFY(!status.contains({QStringLiteral("Запись прошла успешно.")}));
     // The run went on to the last register, and the read-back followed.
     QCOMPARE(run.addresses.last(), QStringLiteral("0081"));
-    QCOMPARE(run.readsAfter, 32);
+    QCOMPARE(run.readsAfter, readAllRequests);
     QCOMPARE(bench.statusText(), QStringLiteral("Загрузка зевершена"));
 
     const QByteArray log = bench.fileContent(todaysLog);
@@ -475,9 +479,9 @@ void TestWriteAll::readBackShowsWhatWasWritten()
     QCOMPARE(bench.device().registerValue(0x0041), quint16(123));
     QCOMPARE(bench.device().registerValue(0x0030), quint16(1));
     QVERIFY(status.contains({QStringLiteral("Запись прошла успешно.")}));
-    QCOMPARE(run.readsAfter, 32);
+    QCOMPARE(run.readsAfter, readAllRequests);
     const auto frames = bench.device().frames();
-    QCOMPARE(frames.size(), run.writes.size() + 32);
+    QCOMPARE(frames.size(), run.writes.size() + readAllRequests);
     for (int i = 0; i < run.writes.size(); ++i)
         QCOMPARE(quint8(frames.at(i).bytes.at(1)), quint8(0x06));
     QCOMPARE(bench.statusText(), QStringLiteral("Загрузка зевершена"));
@@ -526,7 +530,7 @@ void TestWriteAll::roundTrip()
                                .arg(before.value(address));
     }
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
-    QCOMPARE(run.readsAfter, 32);
+    QCOMPARE(run.readsAfter, readAllRequests);
     QCOMPARE(bench.statusText(), QStringLiteral("Загрузка зевершена"));
 }
 

@@ -1,5 +1,6 @@
 #include "vrkstandin.h"
 
+#include "devicefacts.h"
 #include "exchange/crc16.h"
 
 #include <algorithm>
@@ -14,24 +15,6 @@ namespace {
 constexpr int RequestLength = 8;
 // A piece of a frame that is followed by this much silence is taken as line noise and dropped.
 constexpr int FragmentSilenceMs = 20;
-
-struct RegisterDefault
-{
-    quint16 address;
-    quint16 value;
-};
-
-// A regulator on input 1 at 0-10 V, phase-angle control, relay on while there is no error, id 1,
-// 9600 baud, no error pending.
-constexpr RegisterDefault registerDefaults[] = {
-    {0x0010, 2},    {0x0011, 256},  {0x0012, 0},    {0x0013, 511}, {0x0014, 0},
-    {0x0020, 0},    {0x0021, 0},    {0x0022, 0},    {0x0023, 511}, {0x0024, 0},
-    {0x0030, 0},    {0x0040, 0},    {0x0041, 50},   {0x0042, 50},  {0x0050, 100},
-    {0x0051, 10},   {0x0052, 10},   {0x0053, 20},   {0x0060, 0},   {0x0061, 0},
-    {0x0062, 0},    {0x0063, 1000}, {0x0070, 2},    {0x0080, 1},   {0x0081, 3},
-    {0x0100, 0},    {0x0101, 0},    {0x0102, 0},    {0x0103, 0},   {0x0104, 0},
-    {0x0110, 1},    {0x0111, 0},    {0x0200, 0},
-};
 
 QByteArray withCrc(QByteArray frame)
 {
@@ -143,7 +126,7 @@ const QVector<quint16> &VrkStandIn::registerAddresses()
 {
     static const QVector<quint16> addresses = [] {
         QVector<quint16> list;
-        for (const RegisterDefault &r : registerDefaults)
+        for (const DeviceFacts::Register &r : DeviceFacts::registers)
             list.append(r.address);
         return list;
     }();
@@ -152,9 +135,9 @@ const QVector<quint16> &VrkStandIn::registerAddresses()
 
 quint16 VrkStandIn::defaultValue(quint16 address)
 {
-    for (const RegisterDefault &r : registerDefaults) {
+    for (const DeviceFacts::Register &r : DeviceFacts::registers) {
         if (r.address == address)
-            return r.value;
+            return r.standInValue;
     }
     return 0;
 }
@@ -167,8 +150,8 @@ qint64 VrkStandIn::clockUs()
 
 VrkStandIn::VrkStandIn(quint8 deviceId) : m_deviceId(deviceId)
 {
-    for (const RegisterDefault &r : registerDefaults)
-        m_registers.insert(r.address, r.value);
+    for (const DeviceFacts::Register &r : DeviceFacts::registers)
+        m_registers.insert(r.address, r.standInValue);
 }
 
 VrkStandIn::~VrkStandIn()
@@ -276,8 +259,8 @@ bool VrkStandIn::hasRegister(quint16 address) const
 void VrkStandIn::resetRegisters()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const RegisterDefault &r : registerDefaults)
-        m_registers[r.address] = r.value;
+    for (const DeviceFacts::Register &r : DeviceFacts::registers)
+        m_registers[r.address] = r.standInValue;
 }
 
 void VrkStandIn::setDefaultBehaviour(const Behaviour &behaviour)

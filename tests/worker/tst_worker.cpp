@@ -2,6 +2,7 @@
 // stand-in on a pseudo-terminal: what one pass sends, what it reports, and how it stops.
 
 #include "closedportuse.h"
+#include "devicefacts.h"
 #include "vrkstandin.h"
 #include "worker/read_vrk.h"
 
@@ -109,7 +110,7 @@ QStringList frameBodies(const QVector<VrkStandIn::Frame> &frames)
 QStringList passBodies(const QString &address, const QString &setpointWord)
 {
     QStringList bodies{address + "060060" + setpointWord};
-    for (const char *reg : {"0061", "0100", "0101", "0102", "0103", "0104", "0110", "0111"})
+    for (const QString &reg : DeviceFacts::rs485PollAddresses())
         bodies << address + "03" + reg + "0001";
     return bodies;
 }

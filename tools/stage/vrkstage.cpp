@@ -11,6 +11,7 @@
 #include "host/serialportsource.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
+#include "plantedregulator.h"
 #include "scopedappdir.h"
 #include "vrkstandin.h"
 
@@ -33,26 +34,8 @@
 
 namespace {
 
-// A regulator on a 0-10 V signal, input 2 unused, in burst control with the output held to
-// 5 % .. 95 %, no error pending and the relay on.
-void setUpDevice(VrkStandIn &device)
-{
-    const struct
-    {
-        quint16 address;
-        quint16 value;
-    } registers[] = {
-        {0x0010, 2},   {0x0011, 317}, {0x0012, 26},  {0x0013, 486}, {0x0014, 0},
-        {0x0020, 0},   {0x0021, 0},   {0x0022, 0},   {0x0023, 511}, {0x0024, 0},
-        {0x0030, 2},   {0x0040, 0},   {0x0041, 50},  {0x0042, 50},  {0x0050, 100},
-        {0x0051, 20},  {0x0052, 10},  {0x0053, 20},  {0x0060, 0},   {0x0061, 537},
-        {0x0062, 50},  {0x0063, 950}, {0x0070, 2},  {0x0080, 1},   {0x0081, 3},
-        {0x0100, 0},   {0x0101, 0},   {0x0102, 0},   {0x0103, 0},   {0x0104, 0},
-        {0x0110, 1},   {0x0111, 1},
-    };
-    for (const auto &r : registers)
-        device.setRegister(r.address, r.value);
-}
+// The plant's output is held to 5 % .. 95 %; input 1 reads 317 counts (6.2 V).
+constexpr PlantedValues plantedValues = {317, 50, 950};
 
 template<typename T>
 T *formWidget(QWidget &window, const char *name)
@@ -159,7 +142,7 @@ int main(int argc, char **argv)
 
     ScopedAppDir appDir; // settings.ini, LOGS/ and CONFIG/ go to a folder of their own
     VrkStandIn device;
-    setUpDevice(device);
+    plantRegulator(device, plantedValues);
     if (!device.start()) {
         std::fprintf(stderr, "vrk_stage: no pseudo-terminal for the stand-in\n");
         return 1;

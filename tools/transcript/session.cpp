@@ -2,6 +2,7 @@
 
 #include "host/serialportsource.h"
 #include "operatorinput.h"
+#include "plantedregulator.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,21 +23,8 @@ constexpr int patienceMs = 30000;
 constexpr int pollsRecorded = 5;
 constexpr int passesRecorded = 3;
 
-// A regulator on a 0-10 V signal on input 1 (0.5 V .. 9.5 V), input 2 unused, burst control
-// with the output held to 10 % .. 90 %, the relay on while there is no error, device id 1 at
-// 9600 baud; the input closed, the relay on, no error pending.
-const struct
-{
-    quint16 address;
-    quint16 value;
-} plant[] = {
-    {0x0010, 2},  {0x0011, 256}, {0x0012, 26},  {0x0013, 486}, {0x0014, 0},  {0x0020, 0},
-    {0x0021, 0},  {0x0022, 0},   {0x0023, 511}, {0x0024, 0},   {0x0030, 2},  {0x0040, 0},
-    {0x0041, 50}, {0x0042, 50},  {0x0050, 100}, {0x0051, 20},  {0x0052, 10}, {0x0053, 20},
-    {0x0060, 0},  {0x0061, 537}, {0x0062, 100}, {0x0063, 900}, {0x0070, 2},  {0x0080, 1},
-    {0x0081, 3},  {0x0100, 0},   {0x0101, 0},   {0x0102, 0},   {0x0103, 0},  {0x0104, 0},
-    {0x0110, 1},  {0x0111, 1},
-};
+// The plant's output is held to 10 % .. 90 %; input 1 reads 256 counts (5.0 V).
+constexpr PlantedValues plantedValues = {256, 100, 900};
 
 } // namespace
 
@@ -177,8 +165,7 @@ bool Session::start()
 {
     m_appDir = std::make_unique<ScopedAppDir>();
     m_device = std::make_unique<VrkStandIn>();
-    for (const auto &r : plant)
-        m_device->setRegister(r.address, r.value);
+    plantRegulator(*m_device, plantedValues);
     if (m_appDir->path().isEmpty() || !m_device->start())
         return fail(QStringLiteral("no program folder or no pseudo-terminal"));
     // The pty stands in for the USB adapter, which the program finds by its vendor id.
