@@ -18,7 +18,7 @@
 // stands, 0 where the digits are missing.
 void MainWindow::btn_reads_form_components(int ids)
 {
-    decodeReply(ids, response, Exchange::registerValue(response));
+    decodeReply(ids, transfer.response, Exchange::registerValue(transfer.response));
 }
 
 void MainWindow::decodeReply(int ids, const QString &reply, int value)
@@ -34,9 +34,9 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
         ui->chek_real_time_vrk->setEnabled(!Device::leavesVhod1Out(value));
 
     if (registerInReadLog(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
-        writeLog(file, log_send);
-        writeLog(file, readReplyLineHead(reply));
-        writeLog(file, readReplyLineValue(reply, value));
+        writeLog(transfer.file, transfer.log_send);
+        writeLog(transfer.file, readReplyLineHead(reply));
+        writeLog(transfer.file, readReplyLineValue(reply, value));
     }
 
     qDebug() << "txt_response" << QString(QStringLiteral("0x") + digits)
@@ -56,9 +56,9 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
 void MainWindow::noteDeviceNetwork(int ids, int value)
 {
     if (ids == Device::reg_id_ustr)
-        deviceNetwork.setAddress(value);
+        linkState.deviceNetwork.setAddress(value);
     else if (ids == Device::reg_bouderate)
-        deviceNetwork.setBaudRate(value);
+        linkState.deviceNetwork.setBaudRate(value);
     else
         return;
     judgeNetworkChanges();
