@@ -1,5 +1,6 @@
 // Export of the form's device settings into a configuration file, with the values that
 // write-all would send, in decimal. Nothing is sent to the device.
+// Values it changes: transfer (the file object goes).
 
 #include "ui_mainwindow.h"
 #include "daylogs/daylog.h"

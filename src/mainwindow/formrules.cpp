@@ -1,5 +1,7 @@
 // The rules that tie the settings form together: the radio-group handlers, the check-by-id
 // setters through which code puts a register value onto a group, and the defaults button.
+// Values it changes: linkState's judgement (judgeNetworkChanges), unit_vhod1 and range_vhod1,
+// vivod_min and vivod_max, vhod2_used.
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"

@@ -1,6 +1,8 @@
 // The live display: the switch that opens a live values window and starts the 200 ms poll, the
 // poll itself, and the two receivers of the RS-485 worker's reports (the output power text and
 // the lamp pictures).
+// Values it changes: liveDisplay (its timer, window and pause), transfer's CRC text,
+// linkState.serialLine (its exchanges), and rs485Mode's lamps reported (img_pix).
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"

@@ -1,6 +1,8 @@
 // The main window's life: the constructor (the form built and placed on the screen, the program's
 // folders, the button groups, the link boxes, the timers and the worker connected), the
 // destructor that stops the timers and the worker, and the close that ends the program.
+// Values it changes: it fills every member (the lists, the groups, liveDisplay's and rs485Mode's
+// timers, timer_errors) and frees them.
 
 #include "mainwindow/mainwindow.h"
 

@@ -1,6 +1,8 @@
 // The RS-485 power-control mode: the switch, the 400 ms tick that hands the current settings to
 // the worker and starts its thread, the stop of the worker, and what its passes say of the
 // device's answers and of the setpoint's echo.
+// Values it changes: rs485Mode (its tick, the worker's settings and thread, the lamps reported),
+// linkState.serialLine (cleared when the worker takes the port) and liveDisplay (stopLiveModes).
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"

@@ -1,4 +1,5 @@
 // The save-settings command: the device stores its present settings.
+// Values it changes: transfer (the reply and CRC texts), linkState.serialLine (its exchanges).
 
 #include "ui_mainwindow.h"
 #include "device/registermap.h"

@@ -1,5 +1,8 @@
 // The serial link to the regulator: connect and disconnect, the state of the form that belongs
 // to an open or a closed link, the port check that runs every second, and the help page.
+// Values it changes: linkState (reset by forgetLinkState where the link opens and closes, the
+// address of the last read-all, the judgement), liveDisplay's pause, mosh_rs_485_ready and
+// range_vhod1; the defaults button it runs changes those of formrules.cpp.
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"

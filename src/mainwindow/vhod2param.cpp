@@ -1,6 +1,8 @@
 // The input-2 parameter exchange: input 2 without a role, the output-power maximum read into
 // vhod2_used, then input 2 setting the maximum. Nothing in the user interface starts it; it is
 // reachable by name through the meta-object system.
+// Values it changes: vhod2_used, transfer (the reply and CRC texts), linkState.serialLine (its
+// exchanges).
 
 #include "ui_mainwindow.h"
 #include "device/registermap.h"
