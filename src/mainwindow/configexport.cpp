@@ -1,5 +1,6 @@
 // Export of the form's device settings into a configuration file, with the values that
 // write-all would send, in decimal. Nothing is sent to the device.
+// Values it changes: transfer (the file object goes).
 
 #include "ui_mainwindow.h"
 #include "daylogs/daylog.h"
@@ -92,12 +93,11 @@ void MainWindow::on_export_config_triggered()
             state.values.insert(step.index, *value);
     }
     state.skipRs485 = skip_rs_485 == 1;
-    state.idUstrChanged = id_ustr_changed == 1;
-    state.bouderateChanged = bouderate_changed == 1;
+    state.idUstrChanged = linkState.id_ustr_changed == 1;
+    state.bouderateChanged = linkState.bouderate_changed == 1;
     const QByteArray text = Device::configFileText(Device::exportConfigLines(lst_addr_all, state));
 
-    delete file;
-    file = nullptr;
+    transfer.dropFile();
     if (!saveConfigFile(name, text)) {
         QMessageBox::critical(this, QString::fromUtf8(texts::errorTitle),
                               QStringLiteral("Не удалось сохранить файл ") + name);

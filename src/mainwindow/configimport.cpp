@@ -1,5 +1,7 @@
 // Import of a configuration file into the form. Nothing is sent to the device; the operator
 // writes the form with write-all afterwards.
+// Values it changes: import_values; the handlers it runs change theirs (formrules.cpp,
+// slidercoupling.cpp).
 
 #include "ui_mainwindow.h"
 #include "device/configfile.h"

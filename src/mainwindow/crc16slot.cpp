@@ -1,4 +1,5 @@
 // The CRC slot: the Modbus CRC-16 of a frame, as the exchange computes it.
+// It changes no value of the window.
 
 #include "exchange/crc16.h"
 #include "mainwindow/mainwindow.h"

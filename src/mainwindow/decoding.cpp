@@ -1,6 +1,9 @@
 // Decoding one function-03 reply of read-all onto the settings form: what the device's value
 // says of the link and of the registers still to come, then its controls, set as import sets
 // them (registercontrols.cpp).
+// Values it changes: linkState (the device's own 0080 and 0081, and the judgement), the inputs
+// in use, unit_vhod1 and range_vhod1, real_time_locked, mosh_rs_485_ready and vhod2_used; it
+// writes the read log's lines (transfer).
 
 #include "ui_mainwindow.h"
 #include "daylogs/daylog.h"
@@ -18,7 +21,7 @@
 // stands, 0 where the digits are missing.
 void MainWindow::btn_reads_form_components(int ids)
 {
-    decodeReply(ids, response, Exchange::registerValue(response));
+    decodeReply(ids, transfer.response, Exchange::registerValue(transfer.response));
 }
 
 void MainWindow::decodeReply(int ids, const QString &reply, int value)
@@ -34,9 +37,9 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
         ui->chek_real_time_vrk->setEnabled(!Device::leavesVhod1Out(value));
 
     if (registerInReadLog(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
-        writeLog(file, log_send);
-        writeLog(file, readReplyLineHead(reply));
-        writeLog(file, readReplyLineValue(reply, value));
+        writeLog(transfer.file, transfer.log_send);
+        writeLog(transfer.file, readReplyLineHead(reply));
+        writeLog(transfer.file, readReplyLineValue(reply, value));
     }
 
     qDebug() << "txt_response" << QString(QStringLiteral("0x") + digits)
@@ -56,9 +59,9 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
 void MainWindow::noteDeviceNetwork(int ids, int value)
 {
     if (ids == Device::reg_id_ustr)
-        deviceNetwork.setAddress(value);
+        linkState.deviceNetwork.setAddress(value);
     else if (ids == Device::reg_bouderate)
-        deviceNetwork.setBaudRate(value);
+        linkState.deviceNetwork.setBaudRate(value);
     else
         return;
     judgeNetworkChanges();

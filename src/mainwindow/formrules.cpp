@@ -1,5 +1,7 @@
 // The rules that tie the settings form together: the radio-group handlers, the check-by-id
 // setters through which code puts a register value onto a group, and the defaults button.
+// Values it changes: linkState's judgement (judgeNetworkChanges), unit_vhod1 and range_vhod1,
+// vivod_min and vivod_max, vhod2_used.
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
@@ -186,27 +188,21 @@ void MainWindow::checked_rs_485_settings(int /*per*/)
     judgeNetworkChanges();
 }
 
-// The one rule for the device's own address and baud rate on the form, from the values as they
-// stand now: each is changed when it differs from the device's own (deviceNetwork: nothing is a
-// change before a read on this link) and from the link's, which must then follow the device. The
-// two may only be changed one at a time: while one is changed, the other's group is disabled.
+// The device's own address and baud rate on the form, judged by the link's rule
+// (LinkState::judge) from the values as they stand now; while one is changed, the other's group
+// is disabled.
 void MainWindow::judgeNetworkChanges()
 {
-    const double address = ui->spin_set_id_ustr->value();
-    // At its value 0 the link's address box shows "1", the address it uses.
-    const bool addressChanged = deviceNetwork.addressChanged(Device::encodeWhole(address))
-                                && address != ui->spin_address_device->text().toDouble();
+    NetworkOnForm form;
+    form.address = ui->spin_set_id_ustr->value();
+    form.linkAddress = ui->spin_address_device->text().toDouble();
+    form.baudId = grp_bouderate->checkedId();
+    form.baudText = lst_baudrete.value(form.baudId);
+    form.linkBaudText = ui->cmb_baud->currentText();
+    linkState.judge(form);
 
-    // A device rate is chosen by the radios of ids 0 to 3 (the first four link rates); with none
-    // checked there is none to write.
-    const int id = grp_bouderate->checkedId();
-    const bool baudChanged = id >= 0 && id <= 3 && deviceNetwork.baudRateChanged(id)
-                             && lst_baudrete.value(id) != ui->cmb_baud->currentText();
-
-    id_ustr_changed = addressChanged ? 1 : 0;
-    bouderate_changed = baudChanged ? 1 : 0;
-    ui->group_box_bauderate->setEnabled(!addressChanged);
-    ui->gr_set_id_rs_485->setEnabled(!baudChanged);
+    ui->group_box_bauderate->setEnabled(linkState.id_ustr_changed != 1);
+    ui->gr_set_id_rs_485->setEnabled(linkState.bouderate_changed != 1);
 }
 
 void MainWindow::checked_set_vrk_clicked(int per)

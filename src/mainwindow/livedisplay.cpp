@@ -1,6 +1,8 @@
 // The live display: the switch that opens a live values window and starts the 200 ms poll, the
 // poll itself, and the two receivers of the RS-485 worker's reports (the output power text and
 // the lamp pictures).
+// Values it changes: liveDisplay (its timer, window and pause), transfer's CRC text,
+// linkState.serialLine (its exchanges), and rs485Mode's lamps reported (img_pix).
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
@@ -69,29 +71,29 @@ void MainWindow::on_chek_real_time_vrk_clicked()
 
     // A window left from an earlier switch-on would show frozen values that look live.
     deleteLiveWindows();
-    real_times = new RealTimes(nullptr);
-    new LiveWindowKeeper(real_times, this);
-    real_times->setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint
-                               | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    real_times->setWindowTitle(QString::fromUtf8(liveTitle));
+    liveDisplay.real_times = new RealTimes(nullptr);
+    new LiveWindowKeeper(liveDisplay.real_times, this);
+    liveDisplay.real_times->setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint
+                                           | Qt::WindowMaximizeButtonHint
+                                           | Qt::WindowCloseButtonHint);
+    liveDisplay.real_times->setWindowTitle(QString::fromUtf8(liveTitle));
     // Each input type gets its own face. The switch can be clicked only with an analogue input,
     // whose full scale is always set; 5 V stands in should it ever not be.
-    real_times->create_gauges(range_vhod1 > 0 ? range_vhod1 : 5.0);
+    liveDisplay.real_times->create_gauges(range_vhod1 > 0 ? range_vhod1 : 5.0);
 
     applyFormState(*this, FormState::LiveDisplayOn);
 
-    timer_real_time->start();
-    real_times->show();
+    liveDisplay.timer_real_time->start();
+    liveDisplay.real_times->show();
 }
 
 void MainWindow::endLiveDisplay()
 {
     ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:red;"));
-    timer_real_time->stop();
     // The pause belongs to this display: the next one polls from its first tick.
-    livePollPause.clear();
-    if (real_times)
-        real_times->setWindowTitle(QString::fromUtf8(stoppedTitle));
+    liveDisplay.stop();
+    if (liveDisplay.real_times)
+        liveDisplay.real_times->setWindowTitle(QString::fromUtf8(stoppedTitle));
 
     // Each input's levels and inversion, and the output limits, as the input types on the form
     // leave them: a read-all of the same values enables the same.
@@ -108,26 +110,27 @@ void MainWindow::deleteLiveWindows()
     const QList<QObject *> keepers =
         findChildren<QObject *>(QString::fromLatin1(keeperName), Qt::FindDirectChildrenOnly);
     qDeleteAll(keepers);
-    real_times = nullptr;
+    liveDisplay.real_times = nullptr;
 }
 
 void MainWindow::updateTime()
 {
-    if (!real_times || real_times->isHidden()) {
+    if (!liveDisplay.real_times || liveDisplay.real_times->isHidden()) {
         ui->chek_real_time_vrk->setChecked(false);
         on_chek_real_time_vrk_clicked();
-        timer_real_time->stop();
+        liveDisplay.timer_real_time->stop();
         return;
     }
 
-    if (livePollPause.holdsOff())
+    if (liveDisplay.livePollPause.holdsOff())
         return;
 
     serial->clear(QSerialPort::AllDirections);
-    if (lst_addr_real_time.isEmpty())
+    if (liveDisplay.lst_addr_real_time.isEmpty())
         return;
 
-    for (auto it = lst_addr_real_time.cbegin(); it != lst_addr_real_time.cend(); ++it) {
+    for (auto it = liveDisplay.lst_addr_real_time.cbegin();
+         it != liveDisplay.lst_addr_real_time.cend(); ++it) {
         const Exchange::Result result = pollLiveRegister(it.value());
         // A failure of the port has closed the link and ended the live display.
         if (!serial->isOpen())
@@ -154,10 +157,10 @@ Exchange::Result MainWindow::pollLiveRegister(int index)
     request.firstWaitMs = pollFirstWaitMs;
     request.clearBefore = true;
     request.pace = Exchange::PaceAfter::Never;
-    return Exchange::transact(*serial, serialLine, request,
+    return Exchange::transact(*serial, linkState.serialLine, request,
                               [&](const QString &, const QString &crc) {
-                                  crc_hex = crc;
-                                  qCDebug(lcLive) << "crc" << crc_hex;
+                                  transfer.crc_hex = crc;
+                                  qCDebug(lcLive) << "crc" << transfer.crc_hex;
                               })
         .result;
 }
@@ -182,19 +185,20 @@ void MainWindow::showLiveSilence(int position)
 {
     qCDebug(lcLive) << "no reply: the tick ends here";
     showNoReply(*ui->statusBar);
-    livePollPause.begin();
-    for (auto it = lst_addr_real_time.lowerBound(position); it != lst_addr_real_time.cend(); ++it)
+    liveDisplay.livePollPause.begin();
+    for (auto it = liveDisplay.lst_addr_real_time.lowerBound(position);
+         it != liveDisplay.lst_addr_real_time.cend(); ++it)
         showLiveNotRead(it.value());
-    real_times->setWindowTitle(QString::fromUtf8(noAnswerTitle));
+    liveDisplay.real_times->setWindowTitle(QString::fromUtf8(noAnswerTitle));
 }
 
 // The tick got its answers: what an earlier tick said of a silent device is taken back. The
 // values came with the answers.
 void MainWindow::showLiveAnswered()
 {
-    livePollPause.clear();
+    liveDisplay.livePollPause.clear();
     clearNoReply(*ui->statusBar);
-    real_times->setWindowTitle(QString::fromUtf8(liveTitle));
+    liveDisplay.real_times->setWindowTitle(QString::fromUtf8(liveTitle));
 }
 
 // The status line for a reply that came only in part, or failed its checks.
@@ -209,24 +213,24 @@ void MainWindow::showLiveValue(int index, int v, const QString &reply)
     case Device::reg_vhod1_acp: {
         const double level = Device::adcScaled(v, range_vhod1);
         const int n = Device::wholeNumber(10 * Device::oneDecimal(level));
-        real_times->set_vhod1(n);
-        real_times->set_acp_vhod1(v);
+        liveDisplay.real_times->set_vhod1(n);
+        liveDisplay.real_times->set_acp_vhod1(v);
         qCDebug(lcLive) << "vivod_min ====" << n;
         return;
     }
     case Device::reg_vhod2_acp:
         if (skip_vhod2 != 1) {
             const double volts = Device::adcScaled(v, Device::vhod2FullScale);
-            real_times->set_vhod2(Device::wholeNumber(10 * Device::oneDecimal(volts)));
-            real_times->set_acp_vhod2(v);
+            liveDisplay.real_times->set_vhod2(Device::wholeNumber(10 * Device::oneDecimal(volts)));
+            liveDisplay.real_times->set_acp_vhod2(v);
         }
         qCDebug(lcLive) << "response ====" << reply;
         return;
     case Device::reg_parametr_out: {
         const double percent = Device::outputPowerPercent(v);
         const int n = Device::wholeNumber(10 * Device::oneDecimal(percent));
-        real_times->set_mosch(n);
-        real_times->set_acp_mosch(v);
+        liveDisplay.real_times->set_mosch(n);
+        liveDisplay.real_times->set_acp_mosch(v);
         qCDebug(lcLive) << "response ====" << reply;
         qCDebug(lcLive) << "vivod_min === " << percent;
         qCDebug(lcLive) << "vivod_min_int === " << n;
@@ -247,13 +251,13 @@ void MainWindow::showLiveNotRead(int index)
 {
     switch (index) {
     case Device::reg_vhod1_acp:
-        real_times->clearReading(RealTimes::Reading::Vhod1);
+        liveDisplay.real_times->clearReading(RealTimes::Reading::Vhod1);
         return;
     case Device::reg_vhod2_acp:
-        real_times->clearReading(RealTimes::Reading::Vhod2);
+        liveDisplay.real_times->clearReading(RealTimes::Reading::Vhod2);
         return;
     case Device::reg_parametr_out:
-        real_times->clearReading(RealTimes::Reading::Mosch);
+        liveDisplay.real_times->clearReading(RealTimes::Reading::Mosch);
         return;
     default:
         break;
@@ -272,6 +276,6 @@ void MainWindow::img_pix(QString mes)
     bool lit = false;
     if (const Device::LampInfo *lamp = Device::lampOfMessage(mes, &lit)) {
         showLamp(*this, *lamp, lit);
-        workerLampsReported << lamp->lampName();
+        rs485Mode.workerLampsReported << lamp->lampName();
     }
 }

@@ -1,6 +1,8 @@
 // The main window's life: the constructor (the form built and placed on the screen, the program's
 // folders, the button groups, the link boxes, the timers and the worker connected), the
 // destructor that stops the timers and the worker, and the close that ends the program.
+// Values it changes: it fills every member (the lists, the groups, liveDisplay's and rs485Mode's
+// timers, timer_errors) and frees them.
 
 #include "mainwindow/mainwindow.h"
 
@@ -114,16 +116,16 @@ MainWindow::MainWindow(QWidget *parent)
                                     {ui->rd_set_bauderate_1, ui->rd_set_bauderate_2,
                                      ui->rd_set_bauderate_3, ui->rd_set_bauderate_4});
 
-    lst_addr_real_time = Device::registerListRealTime();
+    liveDisplay.lst_addr_real_time = Device::registerListRealTime();
     lst_addr_all = Device::addressListAll();
 
     lst_baudrete = Exchange::baudRateTexts();
     fillLinkBoxes(*ui, lst_baudrete);
 
-    timer_real_time = new QTimer(this);
-    timer_real_time->setInterval(200);
-    timer_rs_485 = new QTimer(this);
-    timer_rs_485->setInterval(400);
+    liveDisplay.timer_real_time = new QTimer(this);
+    liveDisplay.timer_real_time->setInterval(200);
+    rs485Mode.timer_rs_485 = new QTimer(this);
+    rs485Mode.timer_rs_485->setInterval(400);
     timer_errors = new QTimer(this);
     timer_errors->setInterval(1000);
     timer_errors->start();
@@ -133,7 +135,7 @@ MainWindow::MainWindow(QWidget *parent)
     takeWheelOnlyWithFocus(*ui->centralWidget);
 
     // Last, the worker moves to its thread.
-    obj_read_vrk.moveToThread(&thread_read_vrk);
+    rs485Mode.obj_read_vrk.moveToThread(&rs485Mode.thread_read_vrk);
 }
 
 void MainWindow::connectTimersAndWorker()
@@ -150,27 +152,29 @@ void MainWindow::connectTimersAndWorker()
             &MainWindow::judgeNetworkChanges);
     connect(ui->cmb_baud, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MainWindow::judgeNetworkChanges);
-    connect(timer_real_time, &QTimer::timeout, this, &MainWindow::updateTime);
+    connect(liveDisplay.timer_real_time, &QTimer::timeout, this, &MainWindow::updateTime);
     connect(timer_errors, &QTimer::timeout, this, &MainWindow::updateErrors);
-    connect(timer_rs_485, &QTimer::timeout, this, &MainWindow::update_rs_485_real_time);
+    connect(rs485Mode.timer_rs_485, &QTimer::timeout, this, &MainWindow::update_rs_485_real_time);
     // Each start of the thread runs one pass of the worker, and the end of the pass ends the
     // thread. The worker's reports reach the window as queued calls, in the order sent.
-    connect(&thread_read_vrk, &QThread::started, &obj_read_vrk, &read_vrk::run);
-    connect(&obj_read_vrk, &read_vrk::finished, &thread_read_vrk, &QThread::quit);
-    connect(&obj_read_vrk, &read_vrk::send_mess, this, &MainWindow::reads_test);
-    connect(&obj_read_vrk, &read_vrk::pix_img, this, &MainWindow::img_pix);
-    connect(&obj_read_vrk, &read_vrk::passAnswered, this, &MainWindow::showWorkerAnswer);
-    connect(&obj_read_vrk, &read_vrk::setpointConfirmed, this, &MainWindow::showSetpointAnswer);
+    connect(&rs485Mode.thread_read_vrk, &QThread::started, &rs485Mode.obj_read_vrk, &read_vrk::run);
+    connect(&rs485Mode.obj_read_vrk, &read_vrk::finished, &rs485Mode.thread_read_vrk,
+            &QThread::quit);
+    connect(&rs485Mode.obj_read_vrk, &read_vrk::send_mess, this, &MainWindow::reads_test);
+    connect(&rs485Mode.obj_read_vrk, &read_vrk::pix_img, this, &MainWindow::img_pix);
+    connect(&rs485Mode.obj_read_vrk, &read_vrk::passAnswered, this, &MainWindow::showWorkerAnswer);
+    connect(&rs485Mode.obj_read_vrk, &read_vrk::setpointConfirmed, this,
+            &MainWindow::showSetpointAnswer);
 }
 
 MainWindow::~MainWindow()
 {
-    timer_real_time->stop();
-    timer_rs_485->stop();
+    liveDisplay.timer_real_time->stop();
+    rs485Mode.timer_rs_485->stop();
     timer_errors->stop();
 
     // A running pass of the worker is asked to stop before its thread is told to quit.
-    stopWorker();
+    rs485Mode.stopWorker();
 
     // The live windows go first, then the groups, the timers and the file.
     deleteLiveWindows();
@@ -180,10 +184,10 @@ MainWindow::~MainWindow()
     delete grp_set_vrk_lin;
     delete grp_rele;
     delete grp_bouderate;
-    delete timer_real_time;
-    delete timer_rs_485;
+    delete liveDisplay.timer_real_time;
+    delete rs485Mode.timer_rs_485;
     delete timer_errors;
-    delete file;
+    transfer.dropFile();
 
     delete ui;
 }

@@ -1,23 +1,20 @@
 #ifndef MAINWINDOW_MAINWINDOW_H
 #define MAINWINDOW_MAINWINDOW_H
 
-#include "exchange/linestate.h"
-#include "mainwindow/form/devicenetwork.h"
-#include "mainwindow/form/livepollpause.h"
-#include "worker/read_vrk.h"
+#include "mainwindow/form/linkstate.h"
+#include "mainwindow/form/liverunner.h"
+#include "mainwindow/form/rs485runner.h"
+#include "mainwindow/form/transfer.h"
 
 #include <QMainWindow>
 #include <QMap>
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 class QButtonGroup;
 class QCloseEvent;
-class QFile;
 class QTimer;
-class RealTimes;
 struct RegisterGroups;
 class Ui_MainWindow;
 namespace Device {
@@ -157,8 +154,8 @@ private:
     void applyControlModeBoxes(int mode); // the seven mode-dependent boxes for a control mode
     void applyAnalogueVhod1(int per);     // checked_vhod1_clicked for types 1..4
     void muteVhod2Levels();               // input-2 level boxes blocked at 0
-    // id_ustr_changed, bouderate_changed and the groups they lock, from the form's values, the
-    // device's own (deviceNetwork) and the link's, as they stand.
+    // linkState's judgement of 0080 and 0081 and the groups it locks, from the form's values, the
+    // device's own and the link's, as they stand.
     void judgeNetworkChanges();
 
     // livedisplay.cpp
@@ -191,16 +188,16 @@ private:
 
     // rs485mode.cpp
     void endRs485Mode();                     // the RS-485 switch-off up to the stopped worker
-    void stopWorker();                       // asks a pass to stop, waits for its thread
     void showWorkerAnswer(bool answered);    // a pass's passAnswered, in the status bar
     void showSetpointAnswer(bool confirmed); // a pass's setpointConfirmed, in the status bar
     // Ends what runs only on an open link (the live poll and the RS-485 power control).
     void stopLiveModes();
 
     // seriallink.cpp
-    void showLinkOpen(); // the form's link-open state, as a successful connect leaves it
-    void closeLink();    // closes serial when it is open
-    void dropLink();     // the link's port is gone: closes it and resets the form for a closed link
+    void showLinkOpen();    // the form's link-open state, as a successful connect leaves it
+    void closeLink();       // closes serial when it is open
+    void forgetLinkState(); // what an opening and a close end (linkState, the live pause)
+    void dropLink(); // the link's port is gone: closes it and resets the form for a closed link
     // The two halves of the link-state switch.
     void enableFormForOpenLink();
     void resetFormForClosedLink();
@@ -221,53 +218,52 @@ private:
     // to `unconfirmed`.
     bool writeRegister(int index, int value, QStringList &unconfirmed);
 
-    // The window's state.
+    // The window's state, under the slot file that owns each member; what more than one file
+    // changes stands under "shared by the slot files". The link's, the transfer's and each mode's
+    // members are small values with their rules beside them (src/mainwindow/form/).
     friend class MainWindowProbe; // tests reach the window's state through it
+
+    // shared by the slot files
     Ui_MainWindow *ui;
     QSerialPort *serial;
-    Exchange::LineState serialLine; // serial's exchange state, cleared when it opens or closes
-    LivePollPause livePollPause;    // after a silent live tick; cleared when serial opens or closes
-    DeviceNetwork deviceNetwork;    // 0080 and 0081 as read; forgotten when serial opens or closes
+    // The link: its port's exchange state, the device's own 0080 and 0081, the read-all it last
+    // completed and the judgement of 0080 and 0081 (judgeNetworkChanges); reset where the link
+    // opens (on_btn_conn_clicked) and closes (closeLink).
+    LinkState linkState;
+    Transfer transfer; // the reply text, the CRC text and the log of the transfer in progress
     QMap<int, QString> lst_addr_all;
-    QMap<int, int> lst_addr_real_time; // position in the live poll to register index
-    RealTimes *real_times = nullptr;
-    QString response;
-    QString response_complete;
-    QString crc_hex;
     QStringList lst_baudrete;
-    QString unit_vhod1;
-    double range_vhod1 = 0.0;
-    int skip_vhod1 = 0;
-    int skip_vhod2 = 0;
-    int skip_rs_485 = 0;
-    int id_ustr_changed = 0;   // judgeNetworkChanges
-    int bouderate_changed = 0; // judgeNetworkChanges
     QButtonGroup *grp_vhod1 = nullptr;
     QButtonGroup *grp_vhod2 = nullptr;
     QButtonGroup *grp_set_vrk = nullptr;
     QButtonGroup *grp_set_vrk_lin = nullptr;
     QButtonGroup *grp_rele = nullptr;
     QButtonGroup *grp_bouderate = nullptr;
-    QString log_send;
-    QFile *file = nullptr;
-    QTimer *timer_real_time = nullptr;
-    QTimer *timer_rs_485 = nullptr;
-    QTimer *timer_errors = nullptr;
     int read_done = 0;
     int mosh_rs_485_ready = 0;
     int real_time_locked = 0;
     int vhod2_used = 0;
     int vivod_min = 0;
     int vivod_max = 0;
+
+    // input 1's unit and full scale, and the inputs in use
+    QString unit_vhod1;
+    double range_vhod1 = 0.0;
+    int skip_vhod1 = 0;
+    int skip_vhod2 = 0;
+    int skip_rs_485 = 0;
+
+    // configimport.cpp
     QMap<QString, QString> import_values;
-    // The device address that the last read-all completed on the link that is open now asked;
-    // empty while there is none. Until then the form holds placeholders, not the device's
-    // settings, and write-all is refused. The link's port, baud rate and parity are fixed while it
-    // is open, but its device address is not: write-all is also refused while it differs.
-    QString linkReadAddress;
-    QThread thread_read_vrk;
-    read_vrk obj_read_vrk;
-    QStringList workerLampsReported; // the lamps that the worker's pass has reported so far
+
+    // livedisplay.cpp
+    LiveRunner liveDisplay; // the live poll's timer, window, list and pause
+
+    // rs485mode.cpp (img_pix, in livedisplay.cpp, notes the lamps a pass reports)
+    Rs485Runner rs485Mode; // the tick, the worker and its thread; stops the thread before it goes
+
+    // seriallink.cpp
+    QTimer *timer_errors = nullptr; // the port check
 };
 
 #endif // MAINWINDOW_MAINWINDOW_H

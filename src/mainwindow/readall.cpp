@@ -1,4 +1,7 @@
 // Read-all: the device's registers 0010 to 0111 into the form, logged in the day's read log.
+// Values it changes: read_done, linkState (the address of the last read-all, and
+// serialLine), transfer (the read log, its pending line, the reply and CRC texts) and the inputs
+// in use; decoding.cpp changes more on the way.
 
 #include "ui_mainwindow.h"
 #include "daylogs/daylog.h"
@@ -18,18 +21,18 @@
 void MainWindow::on_btn_read_vrk_clicked()
 {
     read_done = 1;
-    linkReadAddress.clear();
+    linkState.linkReadAddress.clear();
     ui->statusBar->showMessage(
         QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте...."));
     ui->group_glav->setEnabled(false);
 
     storeLinkSettings(storedLinkOnForm(*ui));
 
-    response.clear();
+    transfer.response.clear();
     serial->clear(QSerialPort::AllDirections);
 
-    delete file;
-    file = openDayLog(QString::fromLatin1(readLogSuffix), readLogHashes);
+    transfer.dropFile();
+    transfer.file = openDayLog(QString::fromLatin1(readLogSuffix), readLogHashes);
 
     skip_vhod1 = 0;
     skip_rs_485 = 0;
@@ -40,10 +43,10 @@ void MainWindow::on_btn_read_vrk_clicked()
             return;
     }
 
-    file->close();
+    transfer.file->close();
     ui->statusBar->showMessage(QStringLiteral("Загрузка зевершена"));
     ui->group_glav->setEnabled(true);
-    linkReadAddress = ui->spin_address_device->text();
+    linkState.linkReadAddress = ui->spin_address_device->text();
 }
 
 // One register of read-all, decoded onto the form; false (the read-all is over) when nothing came.
@@ -61,9 +64,9 @@ bool MainWindow::readRegister(int index)
     request.collectAfterPartial = true;
     request.pace = Exchange::PaceAfter::AnyReply;
     const Exchange::Transaction t = Exchange::transact(
-        *serial, serialLine, request, [&](const QString &text, const QString &crc) {
-            crc_hex = crc;
-            log_send = readRequestLine(text, address);
+        *serial, linkState.serialLine, request, [&](const QString &text, const QString &crc) {
+            transfer.crc_hex = crc;
+            transfer.log_send = readRequestLine(text, address);
             ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + text);
         });
 
@@ -74,12 +77,12 @@ bool MainWindow::readRegister(int index)
             && registerInReadLog(index, skip_vhod1, skip_vhod2, skip_rs_485)) {
             // A request that a busy line held back never went out: it gets no request line.
             if (t.sent)
-                writeLog(file, log_send);
-            writeLog(file, dayLogTimeoutLine(t.firstPartial));
+                writeLog(transfer.file, transfer.log_send);
+            writeLog(transfer.file, dayLogTimeoutLine(t.firstPartial));
         }
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                  QString::fromUtf8(texts::noReply), QMessageBox::Ok);
-        file->close();
+        transfer.file->close();
         return false;
     }
 
@@ -92,25 +95,25 @@ void MainWindow::read()
 {
     const QByteArray bytes = serial->readAll();
     if (bytes.size() < Exchange::ReadReplyLength) {
-        response += Exchange::replyText(bytes);
-        if (response.size() == 2 * Exchange::ReadReplyLength) {
-            response_complete = response;
-            response.clear();
+        transfer.response += Exchange::replyText(bytes);
+        if (transfer.response.size() == 2 * Exchange::ReadReplyLength) {
+            transfer.response_complete = transfer.response;
+            transfer.response.clear();
         }
     } else if (bytes.size() == Exchange::ReadReplyLength) {
-        response += Exchange::replyText(bytes);
-        response_complete = response;
-        response.clear();
+        transfer.response += Exchange::replyText(bytes);
+        transfer.response_complete = transfer.response;
+        transfer.response.clear();
     }
 
     // Only a reply that passes its checks reaches the form: it answers the request for
     // register 0012 that this collection stands for.
-    if (response_complete.size() == 2 * Exchange::ReadReplyLength) {
+    if (transfer.response_complete.size() == 2 * Exchange::ReadReplyLength) {
         const QString request = Exchange::readRequestText(
             ui->spin_address_device->text(), lst_addr_all.value(Device::reg_vhod1_min));
-        const QByteArray reply = QByteArray::fromHex(response_complete.toLatin1());
+        const QByteArray reply = QByteArray::fromHex(transfer.response_complete.toLatin1());
         if (const auto value =
                 Exchange::checkedRegisterValue(Exchange::requestBytes(request), reply))
-            decodeReply(Device::reg_vhod1_min, response_complete, *value);
+            decodeReply(Device::reg_vhod1_min, transfer.response_complete, *value);
     }
 }

@@ -1,4 +1,5 @@
 // A register's value onto the controls of the form: the one way decoding and import set them.
+// Values it changes: vivod_min and vivod_max.
 //
 // A value is shown as it stands: a range that the form held before (the zero ranges of the
 // defaults, the start-up ranges of the sliders, the limits of an earlier read) never clips it.

@@ -1,6 +1,8 @@
 // The RS-485 power-control mode: the switch, the 400 ms tick that hands the current settings to
 // the worker and starts its thread, the stop of the worker, and what its passes say of the
 // device's answers and of the setpoint's echo.
+// Values it changes: rs485Mode (its tick, the worker's settings and thread, the lamps reported),
+// linkState.serialLine (cleared when the worker takes the port) and liveDisplay (stopLiveModes).
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
@@ -48,10 +50,10 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
 
     // The worker opens the same port on its own: the two must never hold it together.
     serial->close();
-    serialLine.clear();
+    linkState.serialLine.clear();
     // A pass of an earlier mode that was stopped may have left its reports.
-    workerLampsReported.clear();
-    timer_rs_485->start();
+    rs485Mode.workerLampsReported.clear();
+    rs485Mode.timer_rs_485->start();
 
     applyFormState(*this, FormState::Rs485ModeOn);
 }
@@ -59,35 +61,27 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
 void MainWindow::endRs485Mode()
 {
     ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
-    timer_rs_485->stop();
+    rs485Mode.timer_rs_485->stop();
 
     FormConditions conditions;
     conditions.realTimeUnlocked = real_time_locked == 0;
     applyFormState(*this, FormState::Rs485ModeOff, conditions);
 
-    stopWorker();
-}
-
-void MainWindow::stopWorker()
-{
-    // A pass in progress sees the request before its next exchange, closes its port and ends.
-    obj_read_vrk.setrunning(false);
-    thread_read_vrk.quit();
-    thread_read_vrk.wait();
+    rs485Mode.stopWorker();
 }
 
 void MainWindow::update_rs_485_real_time()
 {
-    obj_read_vrk.setrunning(true);
-    obj_read_vrk.setspin_addr_device(ui->spin_address_device->text());
-    obj_read_vrk.setlst_addr_hex(lst_addr_all.value(Device::reg_rs_485));
-    obj_read_vrk.setspin_rs485_value(QString::number(ui->spin_rs_485->value(), 'f', 1));
-    obj_read_vrk.setcom_port(ui->cmb_com->currentText());
-    obj_read_vrk.setbauderate(ui->cmb_baud->currentText());
-    obj_read_vrk.setparity(ui->cmb_parity->currentText());
+    rs485Mode.obj_read_vrk.setrunning(true);
+    rs485Mode.obj_read_vrk.setspin_addr_device(ui->spin_address_device->text());
+    rs485Mode.obj_read_vrk.setlst_addr_hex(lst_addr_all.value(Device::reg_rs_485));
+    rs485Mode.obj_read_vrk.setspin_rs485_value(QString::number(ui->spin_rs_485->value(), 'f', 1));
+    rs485Mode.obj_read_vrk.setcom_port(ui->cmb_com->currentText());
+    rs485Mode.obj_read_vrk.setbauderate(ui->cmb_baud->currentText());
+    rs485Mode.obj_read_vrk.setparity(ui->cmb_parity->currentText());
 
     // While a pass is still running this does nothing; the values above serve the next one.
-    thread_read_vrk.start();
+    rs485Mode.thread_read_vrk.start();
 }
 
 // While the worker's passes get no answer the status bar says so, as the live display does, and
@@ -96,8 +90,8 @@ void MainWindow::update_rs_485_real_time()
 // ended is stale: the reconnection has put its own text there.
 void MainWindow::showWorkerAnswer(bool answered)
 {
-    const QStringList lampsRead = std::exchange(workerLampsReported, QStringList());
-    if (!timer_rs_485->isActive())
+    const QStringList lampsRead = std::exchange(rs485Mode.workerLampsReported, QStringList());
+    if (!rs485Mode.timer_rs_485->isActive())
         return;
     if (answered) {
         clearNoReply(*ui->statusBar);
@@ -112,7 +106,7 @@ void MainWindow::showWorkerAnswer(bool answered)
 // that got not a byte is told by showWorkerAnswer. Stale reports are dropped as there.
 void MainWindow::showSetpointAnswer(bool confirmed)
 {
-    if (!timer_rs_485->isActive())
+    if (!rs485Mode.timer_rs_485->isActive())
         return;
     if (confirmed)
         clearSetpointRefused(*ui->statusBar);
@@ -125,12 +119,12 @@ void MainWindow::showSetpointAnswer(bool confirmed)
 // RS-485 mode. The link-closed reset that follows unchecks both switches.
 void MainWindow::stopLiveModes()
 {
-    if (ui->chek_real_time_vrk->isChecked() || timer_real_time->isActive())
+    if (ui->chek_real_time_vrk->isChecked() || liveDisplay.timer_real_time->isActive())
         endLiveDisplay();
-    timer_real_time->stop();
+    liveDisplay.timer_real_time->stop();
 
-    if (ui->chek_mosh_rs_485->isChecked() || timer_rs_485->isActive()
-        || thread_read_vrk.isRunning())
+    if (ui->chek_mosh_rs_485->isChecked() || rs485Mode.timer_rs_485->isActive()
+        || rs485Mode.thread_read_vrk.isRunning())
         endRs485Mode();
-    timer_rs_485->stop();
+    rs485Mode.timer_rs_485->stop();
 }

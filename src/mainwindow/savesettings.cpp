@@ -1,4 +1,5 @@
 // The save-settings command: the device stores its present settings.
+// Values it changes: transfer (the reply and CRC texts), linkState.serialLine (its exchanges).
 
 #include "ui_mainwindow.h"
 #include "device/registermap.h"
@@ -13,7 +14,7 @@
 
 void MainWindow::on_btn_save_settings_clicked()
 {
-    response.clear();
+    transfer.response.clear();
 
     if (!serial->isOpen()) {
         QMessageBox::warning(this, QStringLiteral("Ошибка чтения."),
@@ -35,10 +36,11 @@ void MainWindow::on_btn_save_settings_clicked()
         request.value = word;
         request.firstWaitMs = ui->spin_tm->value();
         request.pace = Exchange::PaceAfter::Never;
-        return Exchange::transact(*serial, serialLine, request,
+        return Exchange::transact(*serial, linkState.serialLine, request,
                                   [&](const QString &text, const QString &crc) {
-                                      crc_hex = crc;
-                                      qDebug() << crc_hex.mid(2, 2) << crc_hex.mid(0, 2) << text;
+                                      transfer.crc_hex = crc;
+                                      qDebug() << transfer.crc_hex.mid(2, 2)
+                                               << transfer.crc_hex.mid(0, 2) << text;
                                   })
             .result;
     };

@@ -1,5 +1,8 @@
 // The serial link to the regulator: connect and disconnect, the state of the form that belongs
 // to an open or a closed link, the port check that runs every second, and the help page.
+// Values it changes: linkState (reset by forgetLinkState where the link opens and closes, the
+// address of the last read-all, the judgement), liveDisplay's pause, mosh_rs_485_ready and
+// range_vhod1; the defaults button it runs changes those of formrules.cpp.
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
@@ -41,14 +44,12 @@ void MainWindow::on_btn_conn_clicked()
 {
     Exchange::applyLinkSettings(*serial, ui->cmb_com->currentText(), ui->cmb_baud->currentText(),
                                 ui->cmb_parity->currentText());
-    // Nothing of an earlier opening is pending on the line, whichever port it was.
-    serialLine.clear();
-    livePollPause.clear();
-    // Nothing is read on this link yet: the RS-485 switch-off connects again without a close.
-    deviceNetwork.clear();
+    // Nothing of an earlier opening is pending on the line, whichever port it was, and nothing is
+    // read on this link yet: the RS-485 switch-off connects again without a close.
+    forgetLinkState();
 
     if (serial->isOpen()) {
-        linkReadAddress.clear();
+        linkState.linkReadAddress.clear();
         showLinkOpen();
     }
 
@@ -74,9 +75,15 @@ void MainWindow::closeLink()
     // a failure of the port.
     if (serial->isOpen())
         serial->close();
-    serialLine.clear();
-    livePollPause.clear();
-    deviceNetwork.clear();
+    forgetLinkState();
+}
+
+// What the link's opening and close end, whether the open succeeds or not: what was pending on
+// the line, what was read of the device, and the live poll's pause.
+void MainWindow::forgetLinkState()
+{
+    linkState.reset();
+    liveDisplay.livePollPause.clear();
 }
 
 // The link's port is gone: the operator can only connect again.
@@ -133,7 +140,7 @@ void MainWindow::resetFormForClosedLink()
     // The device's own address and baud rate went with the link (closeLink): both flags are 0,
     // both groups open for the next link.
     judgeNetworkChanges();
-    linkReadAddress.clear();
+    linkState.linkReadAddress.clear();
 
     // setChecked emits no clicked(): the two mode switches are not run.
     ui->chek_real_time_vrk->setStyleSheet(QStringLiteral("color:red;"));

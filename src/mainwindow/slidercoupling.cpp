@@ -3,6 +3,7 @@
 // the operator (a drag, the wheel, a click on the groove, the keys) sets its box; every change of
 // a box's value, also one made by code, moves its slider and bounds the settings that depend on
 // it.
+// Values it changes: linkState's judgement (judgeNetworkChanges, on the device address).
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"

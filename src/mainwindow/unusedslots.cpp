@@ -4,6 +4,7 @@
 // and Qt warns "No matching signal for on_btn_import_conf_clicked()" at every start; were it
 // called, it would only trace the checked input-1 type. on_pushButton_clicked is connected to
 // pushButton, which the constructor hides, so it never runs.
+// They change no value of the window.
 
 #include "ui_mainwindow.h"
 #include "mainwindow/mainwindow.h"

@@ -1,6 +1,8 @@
 // The input-2 parameter exchange: input 2 without a role, the output-power maximum read into
 // vhod2_used, then input 2 setting the maximum. Nothing in the user interface starts it; it is
 // reachable by name through the meta-object system.
+// Values it changes: vhod2_used, transfer (the reply and CRC texts), linkState.serialLine (its
+// exchanges).
 
 #include "ui_mainwindow.h"
 #include "device/registermap.h"
@@ -46,10 +48,11 @@ void MainWindow::problem_vhod_2_param_1()
         request.firstWaitMs = firstWaitMs;
         request.pace = Exchange::PaceAfter::Always;
         const Exchange::Result result =
-            Exchange::transact(*serial, serialLine, request,
+            Exchange::transact(*serial, linkState.serialLine, request,
                                [&](const QString &, const QString &crc) {
-                                   crc_hex = crc;
-                                   qDebug() << "crc" << crc_hex.mid(2, 2) << crc_hex.left(2);
+                                   transfer.crc_hex = crc;
+                                   qDebug() << "crc" << transfer.crc_hex.mid(2, 2)
+                                            << transfer.crc_hex.left(2);
                                })
                 .result;
         if (!result.isComplete() && !result.reply.isEmpty()) {
@@ -59,7 +62,7 @@ void MainWindow::problem_vhod_2_param_1()
         return result;
     };
 
-    response.clear();
+    transfer.response.clear();
     clearTwice(*serial);
     step(Device::reg_vhod2_type, 0);
 

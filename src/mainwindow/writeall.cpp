@@ -1,5 +1,8 @@
 // Write-all: the settings form into the device, one function-06 request per register, logged in
 // the day's write log, then read back.
+// Values it changes: linkState (the judgement, serialLine), transfer (the write log, the reply
+// and CRC texts), the inputs in use, mosh_rs_485_ready and real_time_locked; the disconnect and
+// the read-back it runs change theirs (seriallink.cpp, readall.cpp).
 
 #include "ui_mainwindow.h"
 #include "daylogs/daylog.h"
@@ -35,7 +38,8 @@ void MainWindow::on_btn_write_vrk_clicked()
 {
     // Before a read-all on this link the form holds placeholders, not the device's settings; one
     // read at another device address holds another device's.
-    if (linkReadAddress.isEmpty() || ui->spin_address_device->text() != linkReadAddress) {
+    if (linkState.linkReadAddress.isEmpty()
+        || ui->spin_address_device->text() != linkState.linkReadAddress) {
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                  QString::fromUtf8(readFirstText), QMessageBox::Ok);
         return;
@@ -56,10 +60,10 @@ void MainWindow::on_btn_write_vrk_clicked()
     skip_vhod1 = 0;
     skip_vhod2 = 0;
     skip_rs_485 = 0;
-    response.clear();
+    transfer.response.clear();
 
-    delete file;
-    file = openDayLog(QString::fromLatin1(writeLogSuffix), writeLogHashes);
+    transfer.dropFile();
+    transfer.file = openDayLog(QString::fromLatin1(writeLogSuffix), writeLogHashes);
 
     ui->group_glav->setEnabled(false);
     ui->statusBar->showMessage(QStringLiteral("Осуществляется запись данных на VRK. Ожидайте..."));
@@ -71,10 +75,10 @@ void MainWindow::on_btn_write_vrk_clicked()
 
     // Both changed at once: each flag passed over the other register, so neither went out, and the
     // link stays as it is.
-    const bool bothChanged = id_ustr_changed == 1 && bouderate_changed == 1;
+    const bool bothChanged = linkState.id_ustr_changed == 1 && linkState.bouderate_changed == 1;
     const bool networkChanged = followNetworkChange(unconfirmed, bothChanged);
 
-    file->close();
+    transfer.file->close();
     reportWriteOutcome(unconfirmed, bothChanged);
 
     // After a change of the network settings the link is closed: a read-back could only fail.
@@ -98,7 +102,7 @@ bool MainWindow::writeForm(const RegisterGroups &groups, QStringList &unconfirme
         if (!writeRegister(step.index, *value, unconfirmed)) {
             QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                      QString::fromUtf8(texts::noReply), QMessageBox::Ok);
-            file->close();
+            transfer.file->close();
             return false;
         }
     }
@@ -127,11 +131,11 @@ bool MainWindow::followNetworkChange(const QStringList &unconfirmed, bool bothCh
     };
     if (bothChanged) {
         // Nothing of the link changes.
-    } else if (id_ustr_changed == 1 && confirmed(Device::reg_id_ustr)) {
+    } else if (linkState.id_ustr_changed == 1 && confirmed(Device::reg_id_ustr)) {
         const int newAddress = Device::encodeWhole(ui->spin_set_id_ustr->value());
         closeWithNotice();
         ui->spin_address_device->setValue(newAddress);
-    } else if (bouderate_changed == 1 && confirmed(Device::reg_bouderate)) {
+    } else if (linkState.bouderate_changed == 1 && confirmed(Device::reg_bouderate)) {
         const int newBaud = grp_bouderate->checkedId();
         closeWithNotice();
         qDebug() << "lst_baudrete~~~" << lst_baudrete.value(newBaud) << ui->cmb_baud->currentText();
@@ -177,8 +181,8 @@ bool MainWindow::writeStepPassedOver(const Device::WriteStep &step) const
     flags.vhod2Unused = skip_vhod2 == 1;
     flags.vhod2Used = vhod2_used == 1;
     flags.rs485Unused = skip_rs_485 == 1;
-    flags.baudRateChanged = bouderate_changed == 1;
-    flags.addressChanged = id_ustr_changed == 1;
+    flags.baudRateChanged = linkState.bouderate_changed == 1;
+    flags.addressChanged = linkState.id_ustr_changed == 1;
     return Device::passedOver(step.skip, flags);
 }
 
@@ -211,23 +215,23 @@ bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)
     request.firstWaitMs = ui->spin_tm->value();
     request.pace = Exchange::PaceAfter::AnyReply;
     const Exchange::Transaction t = Exchange::transact(
-        *serial, serialLine, request, [&](const QString &text, const QString &crc) {
-            crc_hex = crc;
+        *serial, linkState.serialLine, request, [&](const QString &text, const QString &crc) {
+            transfer.crc_hex = crc;
             ui->statusBar->showMessage(QString::fromUtf8(texts::sentPrefix) + text);
         });
     const Exchange::Result &result = t.result;
     // A request that a busy line held back never went out: it gets the time-out line alone.
     if (result.sent)
-        writeLog(file, writeRequestLineHead(t.request, address));
+        writeLog(transfer.file, writeRequestLineHead(t.request, address));
     if (result.outcome == Exchange::Outcome::Nothing)
         return false;
     if (result.isComplete()) {
-        writeLog(file, writeRequestLineValue(result.reply));
-        writeLog(file, writeReplyLine(result.reply));
+        writeLog(transfer.file, writeRequestLineValue(result.reply));
+        writeLog(transfer.file, writeReplyLine(result.reply));
         ui->statusBar->showMessage(QString::fromUtf8(texts::responsePrefix) + result.reply);
     } else {
         qDebug() << Exchange::timeoutAtAddress << result.reply;
-        writeLog(file, dayLogTimeoutLine(result.reply));
+        writeLog(transfer.file, dayLogTimeoutLine(result.reply));
         unconfirmed << address;
     }
     return true;

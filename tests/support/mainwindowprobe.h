@@ -31,26 +31,26 @@ public:
     }
 
     QSerialPort *serial() const { return m_window.serial; }
-    LivePollPause &livePollPause() const { return m_window.livePollPause; }
+    LivePollPause &livePollPause() const { return m_window.liveDisplay.livePollPause; }
     QStringList &lst_baudrete() const { return m_window.lst_baudrete; }
     QString &unit_vhod1() const { return m_window.unit_vhod1; }
     double &range_vhod1() const { return m_window.range_vhod1; }
     int &skip_vhod1() const { return m_window.skip_vhod1; }
     int &skip_vhod2() const { return m_window.skip_vhod2; }
     int &skip_rs_485() const { return m_window.skip_rs_485; }
-    int &id_ustr_changed() const { return m_window.id_ustr_changed; }
-    int &bouderate_changed() const { return m_window.bouderate_changed; }
-    DeviceNetwork &deviceNetwork() const { return m_window.deviceNetwork; }
+    int &id_ustr_changed() const { return m_window.linkState.id_ustr_changed; }
+    int &bouderate_changed() const { return m_window.linkState.bouderate_changed; }
+    DeviceNetwork &deviceNetwork() const { return m_window.linkState.deviceNetwork; }
     QButtonGroup *grp_vhod1() const { return m_window.grp_vhod1; }
     QButtonGroup *grp_vhod2() const { return m_window.grp_vhod2; }
     QButtonGroup *grp_set_vrk() const { return m_window.grp_set_vrk; }
     QButtonGroup *grp_set_vrk_lin() const { return m_window.grp_set_vrk_lin; }
     QButtonGroup *grp_rele() const { return m_window.grp_rele; }
     QButtonGroup *grp_bouderate() const { return m_window.grp_bouderate; }
-    QTimer *timer_real_time() const { return m_window.timer_real_time; }
-    QTimer *timer_rs_485() const { return m_window.timer_rs_485; }
+    QTimer *timer_real_time() const { return m_window.liveDisplay.timer_real_time; }
+    QTimer *timer_rs_485() const { return m_window.rs485Mode.timer_rs_485; }
     QTimer *timer_errors() const { return m_window.timer_errors; }
-    QThread &thread_read_vrk() const { return m_window.thread_read_vrk; }
+    QThread &thread_read_vrk() const { return m_window.rs485Mode.thread_read_vrk; }
     int &read_done() const { return m_window.read_done; }
     int &mosh_rs_485_ready() const { return m_window.mosh_rs_485_ready; }
     int &real_time_locked() const { return m_window.real_time_locked; }

@@ -5,9 +5,9 @@
 // read-back decoded them. They are the measure of a change of the device's network: a value on
 // the form is a change only where it differs from the device's own, whatever put it there
 // (decoding, the operator, a click on the radio already checked, an import of the device's own
-// file), and while the device's own value is not known nothing is a change. The main window owns
-// it beside its port, forgets it when the link opens or closes, and judges a change against the
-// link as it stands (MainWindow::judgeNetworkChanges).
+// file), and while the device's own value is not known nothing is a change. It is part of the
+// link's state (LinkState), forgotten when the link opens or closes, and a change is judged
+// against the link as it stands (LinkState::judge).
 
 #include <optional>
 
