@@ -478,15 +478,17 @@ void TestFormStates::rs485ModeOff()
 void TestFormStates::rs485ModeRefused_data()
 {
     QTest::addColumn<int>("deviceType"); // input 1's type in the device at the switch-on
-    QTest::addColumn<bool>("silent");
-    QTest::addColumn<bool>("toldWhy"); // the status bar says another input type was found
+    QTest::addColumn<int>("answered");   // requests answered before the device falls silent; -1: all
+    QTest::addColumn<bool>("toldWhy");   // the status bar says another input type was found
     QTest::addColumn<QStringList>("disabled");
     QTest::newRow("device set to an analogue input 1")
-            << 1 << false << true << names(disabledIn::rs485RefusedAnalogue);
+            << 1 << -1 << true << names(disabledIn::rs485RefusedAnalogue);
     QTest::newRow("device set to input 1 off")
-            << 0 << false << true << names(disabledIn::rs485RefusedVhod1Off);
+            << 0 << -1 << true << names(disabledIn::rs485RefusedVhod1Off);
     QTest::newRow("read-all without a reply")
-            << 5 << true << false << names(disabledIn::rs485RefusedNoReply);
+            << 5 << 0 << false << names(disabledIn::rs485RefusedNoReply);
+    QTest::newRow("read-all without a reply after input 1's type")
+            << 5 << 1 << false << names(disabledIn::rs485RefusedNoReply);
 }
 
 // The switch-on reads the form first and starts the mode only when its read-all ended well and
@@ -494,7 +496,7 @@ void TestFormStates::rs485ModeRefused_data()
 void TestFormStates::rs485ModeRefused()
 {
     QFETCH(int, deviceType);
-    QFETCH(bool, silent);
+    QFETCH(int, answered);
     QFETCH(bool, toldWhy);
     QFETCH(QStringList, disabled);
 
@@ -503,8 +505,10 @@ void TestFormStates::rs485ModeRefused()
     QVERIFY(readForm(bench, 5, 0));
     bench.device().setRegister(0x0010, quint16(deviceType));
     DialogAnswerer answers;
-    if (silent) {
+    if (answered >= 0) {
         bench.setReplyTimeout(1000);
+        for (int i = 0; i < answered; ++i)
+            bench.device().queueBehaviour(Behaviour::normal());
         bench.device().setDefaultBehaviour(Behaviour::silence());
         answers.expectMessageBox(QMessageBox::Ok);
     }
