@@ -3,6 +3,7 @@
 
 #include "exchange/linestate.h"
 #include "mainwindow/form/devicenetwork.h"
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/form/livepollpause.h"
 #include "worker/read_vrk.h"
 
@@ -180,6 +181,8 @@ private:
 
     // readall.cpp
     bool readRegister(int index); // one register of read-all
+    // ExchangeRunning or ExchangeDone, kept in exchangeState and shown on the form.
+    void showExchangeState(FormState state);
 
     // registercontrols.cpp: decoding and import set a register's controls through
     // setRegisterControls, the reverse of formRegisterValue.
@@ -268,6 +271,14 @@ private:
     QThread thread_read_vrk;
     read_vrk obj_read_vrk;
     QStringList workerLampsReported; // the lamps that the worker's pass has reported so far
+
+    // The form's busy state, kept here so that no code asks a widget whether an exchange runs.
+    // ExchangeRunning from the start of a read-all or write-all until a read-all completes (or a
+    // save command's first word gets no echo), ExchangeDone otherwise (showExchangeState). It is
+    // not reset when the link opens or closes: the settings area that it locks is not either, so
+    // after an exchange without a reply it stays locked across a reconnection until a read-all
+    // completes.
+    FormState exchangeState = FormState::ExchangeDone;
 };
 
 #endif // MAINWINDOW_MAINWINDOW_H
