@@ -152,8 +152,7 @@ const std::map<FormState, Steps> &table()
          join({exactlyWhen("chek_mosh_rs_485", FormCondition::Vhod1Rs485,
                            FormCondition::Vhod1NotRs485),
                liveSwitchByVhod1Type})},
-        // The RS-485 power control may be switched on only while the output limits on the form
-        // are those last taken from the device.
+        // The condition is updateMoshRs485Enabled's rule of the output limits.
         {FormState::OutputLimitsMoved,
          exactlyWhen("chek_mosh_rs_485", FormCondition::OutputLimitsAsDevice,
                      FormCondition::OutputLimitsNotAsDevice)},
