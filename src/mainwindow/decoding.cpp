@@ -11,6 +11,7 @@
 #include "device/inputtype.h"
 #include "device/registermap.h"
 #include "exchange/reply.h"
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/form/levelboxes.h"
 #include "mainwindow/mainwindow.h"
 
@@ -33,8 +34,6 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
 
     // The input configuration decides, before anything is logged, which registers are in use.
     Device::noteInputType(ids, value, skip_vhod1, skip_vhod2, skip_rs_485);
-    if (ids == Device::reg_vhod1_type)
-        ui->chek_real_time_vrk->setEnabled(!Device::leavesVhod1Out(value));
 
     if (registerInReadLog(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
         writeLog(transfer.file, transfer.log_send);
@@ -134,21 +133,17 @@ void MainWindow::decodeVhod1Type(int value)
     if (Device::isVhod1Off(value)) {
         real_time_locked = 1;
         mosh_rs_485_ready = 0;
-        ui->gr_box_485->setEnabled(false);
-        ui->chek_mosh_rs_485->setEnabled(false);
     } else if (Device::isRs485Setpoint(value)) {
         real_time_locked = 1;
         mosh_rs_485_ready = 1;
-        ui->gr_box_485->setEnabled(true);
-        ui->chek_mosh_rs_485->setEnabled(true);
     } else {
         real_time_locked = 0;
-        ui->gr_box_485->setEnabled(false);
         if (const Device::AnalogueType *type = Device::analogueType(value)) {
             range_vhod1 = type->fullScale;
             unit_vhod1 = QString::fromUtf8(type->unit);
         }
     }
+    applyFormState(*this, FormState::Vhod1TypeRead, vhod1TypeConditions(value));
     // The level boxes couple to their sliders exactly while their input is in use, as the
     // input-1 type rule keeps them; after a link reset they would otherwise stay mute.
     if (Device::leavesVhod1Out(value)) {

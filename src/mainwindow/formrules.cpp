@@ -6,6 +6,7 @@
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
 #include "device/registermap.h"
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/form/levelboxes.h"
 #include "mainwindow/mainwindow.h"
 
@@ -67,7 +68,7 @@ void MainWindow::checked_vhod1_clicked(int per)
 
     muteVhod2Levels();
 
-    ui->chek_real_time_vrk->setEnabled(false);
+    applyFormState(*this, FormState::Vhod1ChosenWithoutLevels);
 
     if (Device::isVhod1Off(per)) {
         vivod_min = 0;
@@ -84,7 +85,9 @@ void MainWindow::checked_vhod1_clicked(int per)
         ui->spin_rs_485->setValue(ui->spin_parametr_out_min->value());
         vivod_min = ui->slider_rs_485->minimum();
         vivod_max = ui->slider_rs_485->maximum();
-        ui->chek_mosh_rs_485->setEnabled(mosh_rs_485_ready == 1);
+        FormConditions conditions;
+        conditions.rs485Ready = mosh_rs_485_ready == 1;
+        applyFormState(*this, FormState::Vhod1ChosenRs485, conditions);
     }
 }
 
@@ -95,8 +98,9 @@ void MainWindow::applyAnalogueVhod1(int per)
     const Device::AnalogueType *type = Device::analogueType(per);
     const Vhod1Levels &levels = vhod1Levels(per);
 
-    if (real_time_locked == 0)
-        ui->chek_real_time_vrk->setEnabled(true);
+    FormConditions conditions;
+    conditions.realTimeUnlocked = real_time_locked == 0;
+    applyFormState(*this, FormState::Vhod1ChosenAnalogue, conditions);
 
     vivod_min = 0;
     vivod_max = 0;

@@ -1,6 +1,7 @@
 #ifndef MAINWINDOW_MAINWINDOW_H
 #define MAINWINDOW_MAINWINDOW_H
 
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/form/linkstate.h"
 #include "mainwindow/form/liverunner.h"
 #include "mainwindow/form/rs485runner.h"
@@ -177,6 +178,8 @@ private:
 
     // readall.cpp
     bool readRegister(int index); // one register of read-all
+    // ExchangeRunning or ExchangeDone, kept in exchangeState and shown on the form.
+    void showExchangeState(FormState state);
 
     // registercontrols.cpp: decoding and import set a register's controls through
     // setRegisterControls, the reverse of formRegisterValue.
@@ -255,6 +258,15 @@ private:
 
     // configimport.cpp
     QMap<QString, QString> import_values;
+
+    // readall.cpp (showExchangeState, which write-all, the save command and a lost reply call too)
+    // The form's busy state, kept here so that no code asks a widget whether an exchange runs.
+    // ExchangeRunning from the start of a read-all or write-all until a read-all completes (or a
+    // save command's first word gets no echo), ExchangeDone otherwise (showExchangeState). It is
+    // not reset when the link opens or closes: the settings area that it locks is not either, so
+    // after an exchange without a reply it stays locked across a reconnection until a read-all
+    // completes.
+    FormState exchangeState = FormState::ExchangeDone;
 
     // livedisplay.cpp
     LiveRunner liveDisplay; // the live poll's timer, window, list and pause

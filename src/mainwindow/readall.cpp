@@ -9,6 +9,7 @@
 #include "device/registermap.h"
 #include "exchange/exchange.h"
 #include "exchange/transaction.h"
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/form/linkonform.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/texts.h"
@@ -24,7 +25,7 @@ void MainWindow::on_btn_read_vrk_clicked()
     linkState.linkReadAddress.clear();
     ui->statusBar->showMessage(
         QStringLiteral("Осуществляется считывание данных с VRK. Ожидайте...."));
-    ui->group_glav->setEnabled(false);
+    showExchangeState(FormState::ExchangeRunning);
 
     storeLinkSettings(storedLinkOnForm(*ui));
 
@@ -45,8 +46,14 @@ void MainWindow::on_btn_read_vrk_clicked()
 
     transfer.file->close();
     ui->statusBar->showMessage(QStringLiteral("Загрузка зевершена"));
-    ui->group_glav->setEnabled(true);
+    showExchangeState(FormState::ExchangeDone);
     linkState.linkReadAddress = ui->spin_address_device->text();
+}
+
+void MainWindow::showExchangeState(FormState state)
+{
+    exchangeState = state;
+    applyFormState(*this, state);
 }
 
 // One register of read-all, decoded onto the form; false (the read-all is over) when nothing came.

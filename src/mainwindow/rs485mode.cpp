@@ -35,15 +35,19 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
 
     // The form, the setpoint among it, comes from the device first.
     on_btn_read_vrk_clicked();
-    // A mode may start only if this switch can end it. A read-all that got no answer leaves the
-    // settings area disabled until a read-all succeeds; one that found input 1 set to another
-    // type (by someone else) disables the RS-485 box. Either way the switch is disabled with it.
-    if (!ui->chek_mosh_rs_485->isEnabled()) {
+    // A mode may start only if this switch can end it, and the read-all leaves the switch usable
+    // only when it completed, found input 1 under RS-485 control and kept the link. One that got
+    // no answer leaves the settings area locked until a read-all succeeds; one that found input 1
+    // set to another type (by someone else) disables the RS-485 box; a port lost meanwhile resets
+    // the form for a closed link. Either way the switch is disabled with them.
+    const bool readCompleted = exchangeState == FormState::ExchangeDone;
+    const bool vhod1Rs485 = skip_vhod1 == 1 && skip_rs_485 == 0;
+    if (!readCompleted || !vhod1Rs485 || !serial->isOpen()) {
         ui->chek_mosh_rs_485->setChecked(false);
         ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
-        // The read-all that got no answer has told why in its box; one that finished (the
-        // settings area is enabled again) leaves its own status text, which gives no reason.
-        if (ui->group_glav->isEnabled())
+        // The read-all that got no answer has told why in its box; one that finished leaves its
+        // own status text, which gives no reason.
+        if (readCompleted)
             ui->statusBar->showMessage(QString::fromUtf8(texts::rs485OtherInputType));
         return;
     }

@@ -5,6 +5,7 @@
 #include "device/registermap.h"
 #include "exchange/exchange.h"
 #include "exchange/transaction.h"
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/texts.h"
 
@@ -50,7 +51,7 @@ void MainWindow::on_btn_save_settings_clicked()
         qDebug() << "Timeout";
         QMessageBox::information(this, QString::fromUtf8(texts::errorTitle),
                                  QString::fromUtf8(texts::noReply), QMessageBox::Ok);
-        ui->group_glav->setEnabled(true);
+        showExchangeState(FormState::ExchangeDone);
         return;
     }
     qDebug() << firstEcho.reply;

@@ -22,9 +22,10 @@
 #include <QTimer>
 #include <QUrl>
 
+// Locks the settings area as a running exchange does.
 void MainWindow::discon_errors()
 {
-    ui->group_glav->setEnabled(false);
+    showExchangeState(FormState::ExchangeRunning);
 }
 
 void MainWindow::errorSerail(QSerialPort::SerialPortError err)
@@ -64,8 +65,7 @@ void MainWindow::showLinkOpen()
 {
     ui->statusBar->showMessage(QString::fromUtf8(texts::connectedTo) + ui->cmb_com->currentText()
                                + QString::fromUtf8(texts::connectedSuffix));
-    ui->btn_disconn->setEnabled(true);
-    ui->btn_conn->setEnabled(false);
+    applyFormState(*this, FormState::LinkButtonsOpen);
     enabled_disabled_component_forms_btn_connect_comport(false);
 }
 
@@ -89,9 +89,9 @@ void MainWindow::forgetLinkState()
 // The link's port is gone: the operator can only connect again.
 void MainWindow::dropLink()
 {
-    ui->btn_conn->setEnabled(true);
-    if (read_done == 1)
-        ui->btn_disconn->setEnabled(false);
+    FormConditions conditions;
+    conditions.readAllStarted = read_done == 1;
+    applyFormState(*this, FormState::LinkButtonsPortGone, conditions);
     {
         // Closing a dead port may fail again; that is no news.
         const QSignalBlocker quiet(serial);
@@ -103,8 +103,7 @@ void MainWindow::dropLink()
 void MainWindow::on_btn_disconn_clicked()
 {
     closeLink();
-    ui->btn_disconn->setEnabled(false);
-    ui->btn_conn->setEnabled(true);
+    applyFormState(*this, FormState::LinkButtonsClosed);
     enabled_disabled_component_forms_btn_connect_comport(true);
     ui->statusBar->showMessage(QStringLiteral("Сединение разорвано"));
 }

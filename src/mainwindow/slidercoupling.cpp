@@ -7,6 +7,7 @@
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QDebug>
@@ -227,7 +228,7 @@ void MainWindow::on_spin_parametr_out_min_valueChanged(double arg1)
 
     ui->slider_rs_485->setMinimum(m);
     ui->spin_rs_485->setMinimum(arg1);
-    if (!ui->group_glav->isEnabled())
+    if (exchangeState == FormState::ExchangeRunning)
         return; // an exchange is running
 
     qDebug() << 10 * ui->spin_rs_485->value() << vivod_min;
@@ -250,7 +251,7 @@ void MainWindow::on_spin_parametr_out_max_valueChanged(double arg1)
 
     ui->slider_rs_485->setMaximum(M);
     ui->spin_rs_485->setMaximum(arg1);
-    if (!ui->group_glav->isEnabled())
+    if (exchangeState == FormState::ExchangeRunning)
         return; // an exchange is running
 
     updateMoshRs485Enabled();
@@ -260,9 +261,10 @@ void MainWindow::updateMoshRs485Enabled()
 {
     // The RS-485 power control may be switched on only while the output limits on the form are
     // those last taken from the device.
-    const bool limitsAsDevice = int(10 * ui->spin_parametr_out_min->value()) == vivod_min
-                                && int(10 * ui->spin_parametr_out_max->value()) == vivod_max;
-    ui->chek_mosh_rs_485->setEnabled(limitsAsDevice);
+    FormConditions conditions;
+    conditions.outputLimitsAsDevice = int(10 * ui->spin_parametr_out_min->value()) == vivod_min
+                                      && int(10 * ui->spin_parametr_out_max->value()) == vivod_max;
+    applyFormState(*this, FormState::OutputLimitsMoved, conditions);
 }
 
 // Device address ------------------------------------------------------------------------------

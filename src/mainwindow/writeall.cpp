@@ -12,6 +12,7 @@
 #include "exchange/exchange.h"
 #include "exchange/trace.h"
 #include "exchange/transaction.h"
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/form/linkonform.h"
 #include "mainwindow/form/registervalues.h"
 #include "mainwindow/mainwindow.h"
@@ -65,7 +66,7 @@ void MainWindow::on_btn_write_vrk_clicked()
     transfer.dropFile();
     transfer.file = openDayLog(QString::fromLatin1(writeLogSuffix), writeLogHashes);
 
-    ui->group_glav->setEnabled(false);
+    showExchangeState(FormState::ExchangeRunning);
     ui->statusBar->showMessage(QStringLiteral("Осуществляется запись данных на VRK. Ожидайте..."));
     serial->clear(QSerialPort::AllDirections);
 
@@ -192,12 +193,10 @@ void MainWindow::noteWrittenInputType(int index, int value)
     Device::noteInputType(index, value, skip_vhod1, skip_vhod2, skip_rs_485);
     if (index != Device::reg_vhod1_type)
         return;
-    // Live values need an analogue input 1, the RS-485 mode input 1 of type 5.
-    const bool analogue = !Device::leavesVhod1Out(value);
+    // Live values need an input 1 with levels, the RS-485 mode input 1 of type 5.
     mosh_rs_485_ready = 0;
-    ui->chek_mosh_rs_485->setEnabled(Device::isRs485Setpoint(value));
-    real_time_locked = analogue ? 0 : 1;
-    ui->chek_real_time_vrk->setEnabled(analogue);
+    real_time_locked = Device::leavesVhod1Out(value) ? 1 : 0;
+    applyFormState(*this, FormState::Vhod1TypeWritten, vhod1TypeConditions(value));
 }
 
 bool MainWindow::writeRegister(int index, int value, QStringList &unconfirmed)

@@ -3,6 +3,8 @@
 // enabled, so each table pins the whole form.
 
 #include "connectedwindow.h"
+#include "dialoganswerer.h"
+#include "host/serialportsource.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 
@@ -60,6 +62,12 @@ bool readForm(ConnectedWindow &bench, int inputType, int role)
     return bench.statusText() == QStringLiteral("Загрузка зевершена");
 }
 
+// A connected window, its form read with input 1 at 0-5 V and input 2 in use when `read`.
+bool startedAndRead(ConnectedWindow &bench, bool read)
+{
+    return bench.start() && (!read || readForm(bench, 1, 1));
+}
+
 // A connected window whose form was read with that input 1 and input 2, and whose mode switch of
 // that name has been clicked on; false when the mode did not come on.
 bool switchedOn(ConnectedWindow &bench, const char *modeSwitch, int inputType, int role)
@@ -75,6 +83,15 @@ bool switchedOff(ConnectedWindow &bench, const char *modeSwitch)
     bench.click(QString::fromLatin1(modeSwitch));
     return !bench.widget<QCheckBox>(QString::fromLatin1(modeSwitch))->isChecked();
 }
+
+// The input-1 radio buttons of those types clicked in order, as the operator clicks them.
+void clickVhod1Types(ConnectedWindow &bench, const QList<int> &types)
+{
+    for (int type : types)
+        bench.click(QStringLiteral("rd_vhod_%1").arg(type));
+}
+
+using Behaviour = VrkStandIn::Behaviour;
 
 // The tables, written from the form's behaviour: the objects disabled by themselves.
 namespace disabledIn {
@@ -164,6 +181,88 @@ const char rs485ModeOffNotReconnected[] =
         "gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max "
         "gr_box_vhod2_min group_vhod_2 rd_vhod2_1";
 
+const char rs485RefusedAnalogue[] =
+        "btn_conn chk_invers_vhod2 cmb_baud cmb_com cmb_parity gr_box_485 gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod2_max "
+        "gr_box_vhod2_min";
+const char rs485RefusedVhod1Off[] =
+        "btn_conn chek_mosh_rs_485 chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud "
+        "cmb_com cmb_parity gr_box_485 gr_box_set_vrk_kommut gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min "
+        "gr_box_vhod2_max gr_box_vhod2_min group_vhod_2 rd_vhod2_1";
+const char rs485RefusedNoReply[] =
+        "btn_conn chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud cmb_com cmb_parity "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max "
+        "gr_box_vhod2_min group_glav group_vhod_2 rd_vhod2_1";
+const char readAllNoReply[] =
+        "btn_conn chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud cmb_com cmb_parity "
+        "gr_box_485 gr_box_set_vrk_kommut gr_box_set_vrk_nar gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_set_vrk_spad gr_box_vhod1_max "
+        "gr_box_vhod1_min gr_box_vhod2_max gr_box_vhod2_min group_glav group_set_vrk_lin "
+        "group_vhod_2 rd_vhod2_1";
+const char writeAllNoReply[] =
+        "btn_conn chek_mosh_rs_485 cmb_baud cmb_com cmb_parity gr_box_485 "
+        "gr_box_parametr_out_max gr_box_parametr_out_min gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon group_glav";
+const char saveNoEcho[] =
+        "btn_conn chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud cmb_com cmb_parity "
+        "gr_box_485 gr_box_set_vrk_kommut gr_box_set_vrk_nar gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_set_vrk_spad gr_box_vhod1_max "
+        "gr_box_vhod1_min gr_box_vhod2_max gr_box_vhod2_min group_set_vrk_lin group_vhod_2 "
+        "rd_vhod2_1";
+const char portGoneNothingRead[] =
+        "btn_read_vrk btn_save_settings btn_write_vrk chek_mosh_rs_485 chek_real_time_vrk "
+        "chk_invers chk_invers_vhod2 export_config gr_box_485 gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_nar gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon "
+        "gr_box_set_vrk_spad gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max gr_box_vhod2_min "
+        "group_set_out group_set_rele group_set_rs_485 group_set_vrk group_set_vrk_lin "
+        "group_vhod_1 group_vhod_2 import_config rd_vhod2_1 spin_address_device spin_tm";
+const char portGoneAfterRead[] =
+        "btn_disconn btn_read_vrk btn_save_settings btn_write_vrk chek_mosh_rs_485 "
+        "chek_real_time_vrk chk_invers chk_invers_vhod2 export_config gr_box_485 "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_nar gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_set_vrk_spad gr_box_vhod1_max gr_box_vhod1_min "
+        "gr_box_vhod2_max gr_box_vhod2_min group_set_out group_set_rele group_set_rs_485 "
+        "group_set_vrk group_vhod_1 group_vhod_2 import_config spin_address_device spin_tm";
+const char clickedOffAfterAnalogue[] =
+        "btn_conn chek_real_time_vrk chk_invers cmb_baud cmb_com cmb_parity gr_box_485 "
+        "gr_box_parametr_out_max gr_box_parametr_out_min gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod1_max "
+        "gr_box_vhod1_min group_vhod_2";
+const char clickedBackToAnalogue[] =
+        "btn_conn cmb_baud cmb_com cmb_parity gr_box_485 gr_box_parametr_out_max "
+        "gr_box_parametr_out_min gr_box_set_vrk_kommut gr_box_set_vrk_perehod "
+        "gr_box_set_vrk_periody gr_box_set_vrk_razgon";
+const char clickedRs485NotReady[] =
+        "btn_conn chek_mosh_rs_485 chek_real_time_vrk chk_invers cmb_baud cmb_com cmb_parity "
+        "gr_box_parametr_out_max gr_box_parametr_out_min gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod1_max "
+        "gr_box_vhod1_min group_vhod_2";
+const char clickedAnalogueLiveLocked[] =
+        "btn_conn chek_real_time_vrk chk_invers_vhod2 cmb_baud cmb_com cmb_parity gr_box_485 "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_vhod2_max gr_box_vhod2_min";
+const char clickedRs485Ready[] =
+        "btn_conn chek_real_time_vrk chk_invers chk_invers_vhod2 cmb_baud cmb_com cmb_parity "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_vhod1_max gr_box_vhod1_min gr_box_vhod2_max "
+        "gr_box_vhod2_min group_vhod_2";
+const char writtenAnalogue[] =
+        "btn_conn chek_mosh_rs_485 chk_invers_vhod2 cmb_baud cmb_com cmb_parity gr_box_485 "
+        "gr_box_set_vrk_kommut gr_box_set_vrk_perehod gr_box_set_vrk_periody "
+        "gr_box_set_vrk_razgon gr_box_vhod2_max gr_box_vhod2_min group_glav";
+const char writtenRs485[] =
+        "btn_conn chek_real_time_vrk chk_invers cmb_baud cmb_com cmb_parity "
+        "gr_box_parametr_out_max gr_box_parametr_out_min gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod1_max "
+        "gr_box_vhod1_min group_glav group_vhod_2";
+const char writtenOff[] =
+        "btn_conn chek_mosh_rs_485 chek_real_time_vrk chk_invers cmb_baud cmb_com cmb_parity "
+        "gr_box_485 gr_box_parametr_out_max gr_box_parametr_out_min gr_box_set_vrk_kommut "
+        "gr_box_set_vrk_perehod gr_box_set_vrk_periody gr_box_set_vrk_razgon gr_box_vhod1_max "
+        "gr_box_vhod1_min group_glav group_vhod_2";
+
 } // namespace disabledIn
 
 } // namespace
@@ -188,6 +287,16 @@ private slots:
     void rs485ModeOn();
     void rs485ModeOff_data();
     void rs485ModeOff();
+    void rs485ModeRefused_data();
+    void rs485ModeRefused();
+    void exchangeWithoutReply_data();
+    void exchangeWithoutReply();
+    void portGone_data();
+    void portGone();
+    void vhod1Clicked_data();
+    void vhod1Clicked();
+    void vhod1Written_data();
+    void vhod1Written();
 };
 
 void TestFormStates::initTestCase()
@@ -363,6 +472,179 @@ void TestFormStates::rs485ModeOff()
     }
     QVERIFY(switchedOff(bench, "chek_mosh_rs_485"));
     QCOMPARE(probe.serial()->isOpen(), reconnects);
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::rs485ModeRefused_data()
+{
+    QTest::addColumn<int>("deviceType"); // input 1's type in the device at the switch-on
+    QTest::addColumn<int>("answered");   // requests answered before the device falls silent; -1: all
+    QTest::addColumn<bool>("toldWhy");   // the status bar says another input type was found
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("device set to an analogue input 1")
+            << 1 << -1 << true << names(disabledIn::rs485RefusedAnalogue);
+    QTest::newRow("device set to input 1 off")
+            << 0 << -1 << true << names(disabledIn::rs485RefusedVhod1Off);
+    QTest::newRow("read-all without a reply")
+            << 5 << 0 << false << names(disabledIn::rs485RefusedNoReply);
+    QTest::newRow("read-all without a reply after input 1's type")
+            << 5 << 1 << false << names(disabledIn::rs485RefusedNoReply);
+}
+
+// The switch-on reads the form first and starts the mode only when its read-all ended well and
+// found input 1 under RS-485 control; otherwise the form stays as that read-all left it.
+void TestFormStates::rs485ModeRefused()
+{
+    QFETCH(int, deviceType);
+    QFETCH(int, answered);
+    QFETCH(bool, toldWhy);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    QVERIFY(readForm(bench, 5, 0));
+    bench.device().setRegister(0x0010, quint16(deviceType));
+    DialogAnswerer answers;
+    if (answered >= 0) {
+        bench.setReplyTimeout(1000);
+        for (int i = 0; i < answered; ++i)
+            bench.device().queueBehaviour(Behaviour::normal());
+        bench.device().setDefaultBehaviour(Behaviour::silence());
+        answers.expectMessageBox(QMessageBox::Ok);
+    }
+    bench.click(QStringLiteral("chek_mosh_rs_485"));
+    QVERIFY(!bench.widget<QCheckBox>(QStringLiteral("chek_mosh_rs_485"))->isChecked());
+    QCOMPARE(MainWindowProbe(bench.window()).serial()->isOpen(), true);
+    QCOMPARE(bench.statusText().startsWith(QStringLiteral("Управление мощностью по RS-485 не")),
+             toldWhy);
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::exchangeWithoutReply_data()
+{
+    QTest::addColumn<QString>("button"); // pressed with the stand-in silent
+    QTest::addColumn<bool>("readFirst");  // a read-all that ended well before it
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("read-all") << QStringLiteral("btn_read_vrk") << false
+                              << names(disabledIn::readAllNoReply);
+    QTest::newRow("write-all") << QStringLiteral("btn_write_vrk") << true
+                               << names(disabledIn::writeAllNoReply);
+    QTest::newRow("save command after a read-all without a reply")
+            << QStringLiteral("btn_save_settings") << false << names(disabledIn::saveNoEcho);
+}
+
+// Read-all and write-all lock the settings area while they run and leave it locked when the
+// device does not answer; a save command whose first word gets no echo frees it again.
+void TestFormStates::exchangeWithoutReply()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, readFirst);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(startedAndRead(bench, readFirst));
+    bench.setReplyTimeout(1000);
+    bench.device().setDefaultBehaviour(Behaviour::silence());
+    DialogAnswerer answers;
+    if (button == QStringLiteral("btn_save_settings")) {
+        answers.expectMessageBox(QMessageBox::Ok);
+        bench.click(QStringLiteral("btn_read_vrk"));
+        QVERIFY(!bench.widget(QStringLiteral("group_glav"))->isEnabled());
+    }
+    answers.expectMessageBox(QMessageBox::Ok);
+    bench.click(button);
+    QCOMPARE(answers.pendingAnswers(), 0);
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::portGone_data()
+{
+    QTest::addColumn<bool>("readFirst");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("before any read-all") << false << names(disabledIn::portGoneNothingRead);
+    QTest::newRow("after a read-all") << true << names(disabledIn::portGoneAfterRead);
+}
+
+// The port check that finds no port frees the connect button; it disables the disconnect button
+// only once a read-all has started in this run of the program.
+void TestFormStates::portGone()
+{
+    QFETCH(bool, readFirst);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(startedAndRead(bench, readFirst));
+    setSerialPortSource([] { return QList<SerialPortEntry>(); });
+    QVERIFY(QMetaObject::invokeMethod(&bench.window(), "updateErrors"));
+    QVERIFY(!MainWindowProbe(bench.window()).serial()->isOpen());
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::vhod1Clicked_data()
+{
+    QTest::addColumn<int>("inputType"); // read from the device first
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("read analogue, clicked off")
+            << 1 << QList<int>{0} << names(disabledIn::clickedOffAfterAnalogue);
+    QTest::newRow("read analogue, clicked off, then analogue")
+            << 1 << QList<int>{0, 2} << names(disabledIn::clickedBackToAnalogue);
+    QTest::newRow("read analogue, clicked RS-485")
+            << 1 << QList<int>{5} << names(disabledIn::clickedRs485NotReady);
+    QTest::newRow("read RS-485, clicked analogue")
+            << 5 << QList<int>{1} << names(disabledIn::clickedAnalogueLiveLocked);
+    QTest::newRow("read RS-485, clicked analogue, then RS-485")
+            << 5 << QList<int>{1, 5} << names(disabledIn::clickedRs485Ready);
+}
+
+// The input-1 type that the operator chooses frees or locks the two mode switches: the live
+// switch for an analogue input unless the device's input 1 had none, the RS-485 switch for
+// RS-485 control when the device's input 1 was under it.
+void TestFormStates::vhod1Clicked()
+{
+    QFETCH(int, inputType);
+    QFETCH(QList<int>, clicks);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    QVERIFY(readForm(bench, inputType, 1));
+    clickVhod1Types(bench, clicks);
+    QCOMPARE(disabledObjects(bench.window()), disabled);
+}
+
+void TestFormStates::vhod1Written_data()
+{
+    QTest::addColumn<int>("inputType"); // read from the device first
+    QTest::addColumn<int>("written");   // clicked on the form and written
+    QTest::addColumn<QStringList>("disabled");
+    QTest::newRow("analogue written over RS-485")
+            << 5 << 1 << names(disabledIn::writtenAnalogue);
+    QTest::newRow("RS-485 written over analogue")
+            << 1 << 5 << names(disabledIn::writtenRs485);
+    QTest::newRow("off written over analogue") << 1 << 0 << names(disabledIn::writtenOff);
+}
+
+// Write-all sends input 1's type first, and that type frees or locks the mode switches at once.
+// The device answers that request alone, so the form shows write-all's own step and no read-back.
+void TestFormStates::vhod1Written()
+{
+    QFETCH(int, inputType);
+    QFETCH(int, written);
+    QFETCH(QStringList, disabled);
+
+    ConnectedWindow bench;
+    QVERIFY(bench.start());
+    QVERIFY(readForm(bench, inputType, 1));
+    clickVhod1Types(bench, {written});
+    bench.setReplyTimeout(1000);
+    bench.device().queueBehaviour(Behaviour::normal());
+    bench.device().setDefaultBehaviour(Behaviour::silence());
+    DialogAnswerer answers;
+    answers.expectMessageBox(QMessageBox::Ok);
+    bench.click(QStringLiteral("btn_write_vrk"));
+    QCOMPARE(answers.pendingAnswers(), 0);
+    QCOMPARE(bench.device().registerValue(0x0010), quint16(written));
     QCOMPARE(disabledObjects(bench.window()), disabled);
 }
 

@@ -5,6 +5,7 @@
 #include "connectedwindow.h"
 #include "dialoganswerer.h"
 #include "host/serialportsource.h"
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindowprobe.h"
 #include "operatorinput.h"
@@ -578,7 +579,7 @@ void TestSliderCoupling::outputLimitBoxesBoundEachOther()
 void TestSliderCoupling::outputLimits_data()
 {
     QTest::addColumn<bool>("rs485");      // rd_vhod_5 checked
-    QTest::addColumn<bool>("exchanging"); // group_glav disabled, as during read-all
+    QTest::addColumn<bool>("exchanging"); // an exchange running, as during read-all
     QTest::addColumn<QList<double>>("maxima"); // given to the maximum box, in order
     QTest::addColumn<QList<double>>("minima"); // then to the minimum box
     QTest::addColumn<QList<int>>("minSlider"); // slider_parametr_out_min: max, value
@@ -643,6 +644,7 @@ void TestSliderCoupling::outputLimits()
         clickType(1);
     }
     QVERIFY(selfEnabled(w<QCheckBox>("chek_mosh_rs_485")));
+    m_probe->exchangeState() = exchanging ? FormState::ExchangeRunning : FormState::ExchangeDone;
     w<QGroupBox>("group_glav")->setEnabled(!exchanging);
 
     for (double v : maxima)

@@ -57,6 +57,7 @@ public:
     int &vhod2_used() const { return m_window.vhod2_used; }
     int &vivod_min() const { return m_window.vivod_min; }
     int &vivod_max() const { return m_window.vivod_max; }
+    FormState &exchangeState() const { return m_window.exchangeState; }
 
     // The window keeps a slot for a button its form does not have (on_btn_import_conf_clicked), and
     // every set-up of the form warns about it. Call once, in initTestCase, to drop that one line.
