@@ -68,12 +68,6 @@ LevelMargin decodedVhod1LevelMargin(const QString &unit);
 constexpr LevelMargin vhod2LevelMargin = {0.5, 5};
 constexpr double vhod2FullScale = 5.0;
 
-// The registers in use, as an input type read from the device or written to it decides them (a
-// flag set to 1 leaves registers out; a pass starts with all three at 0): input 1 off (0) or
-// given to the RS-485 setpoint (5) leaves input 1 out, every other input-1 type leaves the
-// setpoint out, and input 2 off (0) leaves input 2 out. Any other register changes nothing.
-void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &skipRs485);
-
 } // namespace Device
 
 #endif // DEVICE_INPUTTYPE_H

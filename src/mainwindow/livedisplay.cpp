@@ -16,7 +16,6 @@
 #include "realtimes/realtimes.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QStatusBar>
@@ -95,12 +94,7 @@ void MainWindow::endLiveDisplay()
 
     // Each input's levels and inversion, and the output limits, as the input types on the form
     // leave them: a read-all of the same values enables the same.
-    FormConditions conditions;
-    conditions.vhod1Analogue = Device::isAnalogue(grp_vhod1->checkedId());
-    conditions.vhod1Rs485 = skip_vhod1 == 1 && skip_rs_485 == 0;
-    conditions.vhod2Levels = Device::vhod2HasRole(grp_vhod2->checkedId());
-    conditions.outputLimitsFree = vhod2_used != 1;
-    applyFormState(*this, FormState::LiveDisplayOff, conditions);
+    applyFormState(*this, FormState::LiveDisplayOff, formConditions(FormState::LiveDisplayOff));
 }
 
 void MainWindow::deleteLiveWindows()
@@ -137,7 +131,7 @@ void MainWindow::updateTime()
             return;
         }
         // With input 1 out of use nothing is shown: its first answer ends the tick.
-        if (result.value && skip_vhod1 == 1)
+        if (result.value && inputsInUse.skip_vhod1 == 1)
             break;
         showLiveReply(it.value(), result);
         Exchange::pace(*serial);
@@ -215,7 +209,7 @@ void MainWindow::showLiveValue(int index, int v, const QString &reply)
         return;
     }
     case Device::reg_vhod2_acp:
-        if (skip_vhod2 != 1) {
+        if (inputsInUse.skip_vhod2 != 1) {
             const double volts = Device::adcScaled(v, Device::vhod2FullScale);
             real_times->set_vhod2(Device::wholeNumber(10 * Device::oneDecimal(volts)));
             real_times->set_acp_vhod2(v);

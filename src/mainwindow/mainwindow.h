@@ -1,6 +1,7 @@
 #ifndef MAINWINDOW_MAINWINDOW_H
 #define MAINWINDOW_MAINWINDOW_H
 
+#include "device/inputsinuse.h"
 #include "exchange/linestate.h"
 #include "mainwindow/form/devicenetwork.h"
 #include "mainwindow/form/livepollpause.h"
@@ -13,6 +14,8 @@
 #include <QStringList>
 #include <QThread>
 
+struct FormConditions;
+enum class FormState;
 class QButtonGroup;
 class QCloseEvent;
 class QFile;
@@ -177,6 +180,9 @@ private:
 
     // mainwindow.cpp
     void connectTimersAndWorker(); // the constructor's connections, in their order
+    // The conditions of the form's state `state` as the form's radios and the window's values
+    // stand now: the one place where the window builds them.
+    FormConditions formConditions(FormState state) const;
 
     // readall.cpp
     bool readRegister(int index); // one register of read-all
@@ -237,9 +243,8 @@ private:
     QStringList lst_baudrete;
     QString unit_vhod1;
     double range_vhod1 = 0.0;
-    int skip_vhod1 = 0;
-    int skip_vhod2 = 0;
-    int skip_rs_485 = 0;
+    // skip_vhod1, skip_vhod2, skip_rs_485: reset by read-all and write-all, set as they go.
+    Device::InputsInUse inputsInUse;
     int id_ustr_changed = 0;   // judgeNetworkChanges
     int bouderate_changed = 0; // judgeNetworkChanges
     QButtonGroup *grp_vhod1 = nullptr;

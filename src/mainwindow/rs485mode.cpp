@@ -61,9 +61,7 @@ void MainWindow::endRs485Mode()
     ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
     timer_rs_485->stop();
 
-    FormConditions conditions;
-    conditions.realTimeUnlocked = real_time_locked == 0;
-    applyFormState(*this, FormState::Rs485ModeOff, conditions);
+    applyFormState(*this, FormState::Rs485ModeOff, formConditions(FormState::Rs485ModeOff));
 
     stopWorker();
 }
