@@ -144,6 +144,7 @@ void MainWindow::decodeVhod1Type(int value)
         if (const Device::AnalogueType *type = Device::analogueType(value)) {
             range_vhod1 = type->fullScale;
             unit_vhod1 = QString::fromUtf8(type->unit);
+            vhod1ScaleType = value;
         }
     }
     // The level boxes couple to their sliders exactly while their input is in use, as the

@@ -74,8 +74,8 @@ void MainWindow::on_chek_real_time_vrk_clicked()
                                | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     real_times->setWindowTitle(QString::fromUtf8(liveTitle));
     // Each input type gets its own face. The switch can be clicked only with an analogue input,
-    // whose full scale is always set; 5 V stands in should it ever not be.
-    real_times->create_gauges(range_vhod1 > 0 ? range_vhod1 : 5.0);
+    // which has set vhod1ScaleType; a type without a full scale would get the 0-5 V face.
+    real_times->create_gauges(vhod1ScaleType);
 
     applyFormState(*this, FormState::LiveDisplayOn);
 

@@ -2,6 +2,7 @@
 #define MAINWINDOW_MAINWINDOW_H
 
 #include "device/inputsinuse.h"
+#include "device/inputtype.h"
 #include "exchange/linestate.h"
 #include "mainwindow/form/devicenetwork.h"
 #include "mainwindow/form/livepollpause.h"
@@ -243,6 +244,9 @@ private:
     QStringList lst_baudrete;
     QString unit_vhod1;
     double range_vhod1 = 0.0;
+    // The analogue input-1 type that set range_vhod1 and unit_vhod1 (the live dial's face); not
+    // analogue while range_vhod1 is 0.
+    int vhod1ScaleType = Device::vhod1Off;
     // skip_vhod1, skip_vhod2, skip_rs_485: reset by read-all and write-all, set as they go.
     Device::InputsInUse inputsInUse;
     int id_ustr_changed = 0;   // judgeNetworkChanges

@@ -141,6 +141,7 @@ void MainWindow::resetFormForClosedLink()
 
     mosh_rs_485_ready = 0;
     range_vhod1 = 0.0;
+    vhod1ScaleType = Device::vhod1Off;
 
     showLampsNotRead(*this);
     for (QLabel *caption :
