@@ -1,5 +1,6 @@
 #include "daylogs/readlog.h"
 
+#include "device/inputsinuse.h"
 #include "device/registermap.h"
 
 const char readLogSuffix[] = "-READ.txt";
@@ -21,8 +22,11 @@ QString readReplyLineValue(const QString &reply, int value)
            + QString::number(double(value), 'g', 6) + QStringLiteral(")\n\n");
 }
 
-bool registerInReadLog(int index, bool skipVhod1, bool skipVhod2, bool skipRs485)
+bool registerInReadLog(int index, const Device::InputsInUse &inputs)
 {
+    const bool skipVhod1 = inputs.skip_vhod1 != 0;
+    const bool skipVhod2 = inputs.skip_vhod2 != 0;
+    const bool skipRs485 = inputs.skip_rs_485 != 0;
     if (index == Device::reg_vhod1_type)
         return true;
     if (index < 1 || index >= Device::readAllCount)

@@ -22,9 +22,13 @@ QString readRequestLine(const QString &request, const QString &address);
 QString readReplyLineHead(const QString &reply);
 QString readReplyLineValue(const QString &reply, int value);
 
-// Whether read-all logs the register at `index`, by the input flags as they stand after the
+namespace Device {
+struct InputsInUse;
+}
+
+// Whether read-all logs the register at `index`, by the inputs in use as they stand after the
 // register's own flags were taken from its value: the registers of an input that is off or has
 // no role are left out, and so is the setpoint while it is not in use.
-bool registerInReadLog(int index, bool skipVhod1, bool skipVhod2, bool skipRs485);
+bool registerInReadLog(int index, const Device::InputsInUse &inputs);
 
 #endif // DAYLOGS_READLOG_H

@@ -1,5 +1,6 @@
 #include "device/configfile.h"
 
+#include "device/inputsinuse.h"
 #include "device/inputtype.h"
 #include "device/registermap.h"
 
@@ -21,20 +22,21 @@ QVector<ConfigLine> exportConfigLines(const QMap<int, QString> &addresses, const
     const auto has = [&](int index) { return state.values.contains(index); };
     const auto value = [&](int index) { return state.values.value(index); };
 
-    // The two input conditions come from the radios as they stand, not from the skip flags.
-    // With no input-1 type checked input 1 counts as in use, and with no input-2 role checked
-    // input 2 counts as used.
+    // The two inputs come from the radios as they stand, not from the window's inputs in use;
+    // only the setpoint's flag is the window's. With no input-1 type checked input 1 counts as in
+    // use, and with no input-2 role checked input 2 counts as used.
+    InputsInUse inputs;
+    inputs.skip_vhod1 = has(reg_vhod1_type) && leavesVhod1Out(value(reg_vhod1_type)) ? 1 : 0;
+    inputs.skip_vhod2 = has(reg_vhod2_type) && isVhod2Off(value(reg_vhod2_type)) ? 1 : 0;
+    inputs.skip_rs_485 = state.skipRs485 ? 1 : 0;
+    // vhod2Used stays false: the output limits are written whatever input 2 does.
     PassOverFlags flags;
-    flags.vhod1Unused = has(reg_vhod1_type) && leavesVhod1Out(value(reg_vhod1_type));
-    flags.vhod2Unused = has(reg_vhod2_type) && isVhod2Off(value(reg_vhod2_type));
-    flags.vhod2Used = false; // the output limits are written whatever input 2 does
-    flags.rs485Unused = state.skipRs485;
     flags.baudRateChanged = state.bouderateChanged;
     flags.addressChanged = state.idUstrChanged;
 
     QVector<ConfigLine> lines;
     for (const WriteStep &step : writeOrder()) {
-        const bool leftOut = !has(step.index) || passedOver(step.skip, flags);
+        const bool leftOut = !has(step.index) || passedOver(step.skip, inputs, flags);
         if (!leftOut)
             lines.append({addresses.value(step.index), value(step.index)});
     }

@@ -1,7 +1,5 @@
 #include "device/inputtype.h"
 
-#include "device/registermap.h"
-
 namespace Device {
 
 const AnalogueType *analogueType(int type)
@@ -17,15 +15,6 @@ const AnalogueType *analogueType(int type)
     if (!isAnalogue(type))
         return nullptr;
     return &types[type - vhod1Volt5];
-}
-
-const AnalogueType *analogueTypeOfFullScale(double fullScale)
-{
-    for (int type = vhod1Volt5; type <= vhod1Current0to20; ++type) {
-        if (analogueType(type)->fullScale == fullScale)
-            return analogueType(type);
-    }
-    return nullptr;
 }
 
 bool isAnalogue(int type)
@@ -70,17 +59,6 @@ LevelMargin decodedVhod1LevelMargin(const QString &unit)
     if (unit == QString::fromUtf8(units::volt))
         return {0.5, 5};
     return {2.0, 20};
-}
-
-void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &skipRs485)
-{
-    if (index == reg_vhod1_type) {
-        if (leavesVhod1Out(value))
-            skipVhod1 = 1;
-        skipRs485 = isRs485Setpoint(value) ? 0 : 1;
-    } else if (index == reg_vhod2_type && isVhod2Off(value)) {
-        skipVhod2 = 1;
-    }
 }
 
 } // namespace Device

@@ -35,8 +35,6 @@ struct AnalogueType
 
 // The unit and full scale of types 1 to 4; nullptr for 0, 5 and anything outside 1..4.
 const AnalogueType *analogueType(int type);
-// The first analogue type whose full scale is exactly `fullScale`; nullptr when none has it.
-const AnalogueType *analogueTypeOfFullScale(double fullScale);
 bool isAnalogue(int type);      // 1..4
 bool isVhod1Off(int type);      // 0
 bool isRs485Setpoint(int type); // 5
@@ -67,12 +65,6 @@ LevelMargin decodedVhod1LevelMargin(const QString &unit);
 // Input 2 always takes volts, 0-5 V.
 constexpr LevelMargin vhod2LevelMargin = {0.5, 5};
 constexpr double vhod2FullScale = 5.0;
-
-// The registers in use, as an input type read from the device or written to it decides them (a
-// flag set to 1 leaves registers out; a pass starts with all three at 0): input 1 off (0) or
-// given to the RS-485 setpoint (5) leaves input 1 out, every other input-1 type leaves the
-// setpoint out, and input 2 off (0) leaves input 2 out. Any other register changes nothing.
-void noteInputType(int index, int value, int &skipVhod1, int &skipVhod2, int &skipRs485);
 
 } // namespace Device
 

@@ -1,5 +1,7 @@
 #include "device/registermap.h"
 
+#include "device/inputsinuse.h"
+
 #include <iterator>
 
 namespace Device {
@@ -150,19 +152,19 @@ const QVector<WriteStep> &writeOrder()
     return order;
 }
 
-bool passedOver(WriteSkip skip, const PassOverFlags &flags)
+bool passedOver(WriteSkip skip, const InputsInUse &inputs, const PassOverFlags &flags)
 {
     switch (skip) {
     case WriteSkip::Never:
         return false;
     case WriteSkip::Vhod1Unused:
-        return flags.vhod1Unused;
+        return inputs.skip_vhod1 == 1;
     case WriteSkip::Vhod1OrVhod2Unused:
-        return flags.vhod1Unused || flags.vhod2Unused;
+        return inputs.skip_vhod1 == 1 || inputs.skip_vhod2 == 1;
     case WriteSkip::Vhod2Used:
         return flags.vhod2Used;
     case WriteSkip::Rs485Unused:
-        return flags.rs485Unused;
+        return inputs.skip_rs_485 == 1;
     case WriteSkip::BaudRateChanged:
         return flags.baudRateChanged;
     case WriteSkip::AddressChanged:

@@ -8,6 +8,8 @@
 
 namespace Device {
 
+struct InputsInUse;
+
 // The VRK regulator's holding registers, in device order. The enumerator is the register's index
 // in lst_addr_all; registerInfo() gives everything else that is known about it. The command
 // register stays last: the counts below follow from it.
@@ -105,7 +107,7 @@ QMap<int, int> registerListRs485();    // lst_addr_rs_485, the RS-485 worker's p
 // Export writes its lines in the same order.
 enum class WriteSkip {
     Never,
-    Vhod1Unused,        // skip_vhod1
+    Vhod1Unused,        // skip_vhod1 of the inputs in use
     Vhod1OrVhod2Unused, // skip_vhod1 or skip_vhod2
     Vhod2Used,          // vhod2_used (input 2 drives the output limits)
     Rs485Unused,        // skip_rs_485
@@ -121,19 +123,17 @@ struct WriteStep
 
 const QVector<WriteStep> &writeOrder(); // the registers that write-all writes
 
-// The conditions that a WriteSkip names, as they stand for one pass.
+// The conditions that a WriteSkip names besides the inputs in use, as they stand for one pass.
 struct PassOverFlags
 {
-    bool vhod1Unused = false;
-    bool vhod2Unused = false;
     bool vhod2Used = false;
-    bool rs485Unused = false;
     bool baudRateChanged = false;
     bool addressChanged = false;
 };
 
-// Whether the pass leaves a register of this condition out.
-bool passedOver(WriteSkip skip, const PassOverFlags &flags);
+// Whether the pass leaves a register of this condition out, by the inputs in use as the pass
+// has them so far and by the other flags.
+bool passedOver(WriteSkip skip, const InputsInUse &inputs, const PassOverFlags &flags);
 
 // Form value to register value. One-decimal and whole-number readings are those of
 // QString::number(x, 'f', n) read back, so that they round exactly as the texts the operator sees.

@@ -33,9 +33,9 @@ void MainWindow::decodeReply(int ids, const QString &reply, int value)
     const double d = value;
 
     // The input configuration decides, before anything is logged, which registers are in use.
-    Device::noteInputType(ids, value, skip_vhod1, skip_vhod2, skip_rs_485);
+    inputsInUse.noteInputType(ids, value);
 
-    if (registerInReadLog(ids, skip_vhod1, skip_vhod2, skip_rs_485)) {
+    if (registerInReadLog(ids, inputsInUse)) {
         writeLog(transfer.file, transfer.log_send);
         writeLog(transfer.file, readReplyLineHead(reply));
         writeLog(transfer.file, readReplyLineValue(reply, value));
@@ -78,7 +78,7 @@ bool MainWindow::decodeDeviceState(int ids, int value)
 
     case Device::reg_vhod1_acp:
     case Device::reg_vhod2_acp:
-        if (skip_vhod1)
+        if (inputsInUse.skip_vhod1)
             return false;
         showInputReading(ids, value);
         return false;
@@ -86,10 +86,10 @@ bool MainWindow::decodeDeviceState(int ids, int value)
     case Device::reg_vhod1_min:
     case Device::reg_vhod1_max:
     case Device::reg_vhod1_invers:
-        return !skip_vhod1;
+        return !inputsInUse.skip_vhod1;
 
     case Device::reg_vhod2_type:
-        if (skip_vhod1)
+        if (inputsInUse.skip_vhod1)
             return false;
         ui->rd_vhod2_1->setEnabled(true);
         vhod2_used = !Device::isVhod2Off(value) ? 1 : 0;
@@ -100,14 +100,14 @@ bool MainWindow::decodeDeviceState(int ids, int value)
         return true;
 
     case Device::reg_vhod2_min:
-        return !skip_vhod1 && !ui->rd_vhod2_1->isChecked();
+        return !inputsInUse.skip_vhod1 && !ui->rd_vhod2_1->isChecked();
 
     case Device::reg_vhod2_max:
     case Device::reg_vhod2_invers:
-        return !skip_vhod1 && !skip_vhod2;
+        return !inputsInUse.skip_vhod1 && !inputsInUse.skip_vhod2;
 
     case Device::reg_rs_485:
-        return !skip_rs_485;
+        return !inputsInUse.skip_rs_485;
 
     case Device::reg_parametr_out:
         ui->lcd_tek_parametr_out->setText(Device::outputPowerText(value));
@@ -141,6 +141,7 @@ void MainWindow::decodeVhod1Type(int value)
         if (const Device::AnalogueType *type = Device::analogueType(value)) {
             range_vhod1 = type->fullScale;
             unit_vhod1 = QString::fromUtf8(type->unit);
+            vhod1ScaleType = value;
         }
     }
     applyFormState(*this, FormState::Vhod1TypeRead, vhod1TypeConditions(value));
@@ -164,7 +165,7 @@ void MainWindow::showInputReading(int index, int value)
         ui->lbl_lcd_vhod1->setText(unit_vhod1);
         ui->lcd_tek->setText(QString::number(Device::adcScaled(value, range_vhod1), 'f', 1));
         qDebug() << "LCD_TEK" << d;
-    } else if (skip_vhod2) {
+    } else if (inputsInUse.skip_vhod2) {
         ui->lcd_tek_vhod2->setText(QStringLiteral("0.0"));
         ui->line_tek_zn_acp_vhod2->setText(QStringLiteral("0"));
     } else {

@@ -126,6 +126,7 @@ void MainWindow::applyAnalogueVhod1(int per)
     ui->lbl_min_vhod1->setText(unit_vhod1);
     ui->lbl_max_vhod1->setText(unit_vhod1);
     range_vhod1 = type->fullScale;
+    vhod1ScaleType = per;
 
     ui->spin_vhod1_min->setRange(0, levels.minTop);
     ui->slider_vhod1_min->setRange(0, qRound(levels.minTop * 10));

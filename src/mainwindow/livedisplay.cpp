@@ -18,7 +18,6 @@
 #include "realtimes/realtimes.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QStatusBar>
@@ -78,8 +77,8 @@ void MainWindow::on_chek_real_time_vrk_clicked()
                                            | Qt::WindowCloseButtonHint);
     liveDisplay.real_times->setWindowTitle(QString::fromUtf8(liveTitle));
     // Each input type gets its own face. The switch can be clicked only with an analogue input,
-    // whose full scale is always set; 5 V stands in should it ever not be.
-    liveDisplay.real_times->create_gauges(range_vhod1 > 0 ? range_vhod1 : 5.0);
+    // which has set vhod1ScaleType; a type without a full scale would get the 0-5 V face.
+    liveDisplay.real_times->create_gauges(vhod1ScaleType);
 
     applyFormState(*this, FormState::LiveDisplayOn);
 
@@ -97,12 +96,7 @@ void MainWindow::endLiveDisplay()
 
     // Each input's levels and inversion, and the output limits, as the input types on the form
     // leave them: a read-all of the same values enables the same.
-    FormConditions conditions;
-    conditions.vhod1Analogue = Device::isAnalogue(grp_vhod1->checkedId());
-    conditions.vhod1Rs485 = skip_vhod1 == 1 && skip_rs_485 == 0;
-    conditions.vhod2Levels = Device::vhod2HasRole(grp_vhod2->checkedId());
-    conditions.outputLimitsFree = vhod2_used != 1;
-    applyFormState(*this, FormState::LiveDisplayOff, conditions);
+    applyFormState(*this, FormState::LiveDisplayOff, formConditions(FormState::LiveDisplayOff));
 }
 
 void MainWindow::deleteLiveWindows()
@@ -140,7 +134,7 @@ void MainWindow::updateTime()
             return;
         }
         // With input 1 out of use nothing is shown: its first answer ends the tick.
-        if (result.value && skip_vhod1 == 1)
+        if (result.value && inputsInUse.skip_vhod1 == 1)
             break;
         showLiveReply(it.value(), result);
         Exchange::pace(*serial);
@@ -219,7 +213,7 @@ void MainWindow::showLiveValue(int index, int v, const QString &reply)
         return;
     }
     case Device::reg_vhod2_acp:
-        if (skip_vhod2 != 1) {
+        if (inputsInUse.skip_vhod2 != 1) {
             const double volts = Device::adcScaled(v, Device::vhod2FullScale);
             liveDisplay.real_times->set_vhod2(Device::wholeNumber(10 * Device::oneDecimal(volts)));
             liveDisplay.real_times->set_acp_vhod2(v);

@@ -1,12 +1,15 @@
 // The main window's life: the constructor (the form built and placed on the screen, the program's
 // folders, the button groups, the link boxes, the timers and the worker connected), the
-// destructor that stops the timers and the worker, and the close that ends the program.
+// destructor that stops the timers and the worker, and the close that ends the program. Also the
+// conditions under which the form's states enable their controls, taken from the radios and the
+// window's values (inputsInUse among them) for the link and the modes.
 // Values it changes: it fills every member (the lists, the groups, liveDisplay's and rs485Mode's
 // timers, timer_errors) and frees them.
 
 #include "mainwindow/mainwindow.h"
 
 #include "ui_mainwindow.h"
+#include "device/inputtype.h"
 #include "device/registermap.h"
 #include "exchange/linksettings.h"
 #include "host/appdir.h"
@@ -14,6 +17,7 @@
 #include "host/serialportsource.h"
 #include "host/settingsfile.h"
 #include "mainwindow/form/formscrollarea.h"
+#include "mainwindow/form/formstates.h"
 #include "mainwindow/form/wheelwithfocus.h"
 #include "mainwindow/form/windowplacement.h"
 
@@ -165,6 +169,23 @@ void MainWindow::connectTimersAndWorker()
     connect(&rs485Mode.obj_read_vrk, &read_vrk::passAnswered, this, &MainWindow::showWorkerAnswer);
     connect(&rs485Mode.obj_read_vrk, &read_vrk::setpointConfirmed, this,
             &MainWindow::showSetpointAnswer);
+}
+
+FormConditions MainWindow::formConditions(FormState state) const
+{
+    const int vhod1Type = grp_vhod1->checkedId();
+    FormConditions conditions;
+    conditions.vhod1Analogue = Device::isAnalogue(vhod1Type);
+    // Input 1 given to the RS-485 setpoint is asked two ways. When the link opens its radio
+    // tells, as a reset or the operator left it: the inputs in use are still those that the
+    // last pass found, perhaps on another link. When the live display ends, the inputs in use
+    // tell, as the last read-all or write-all found them.
+    conditions.vhod1Rs485 = state == FormState::LinkOpen ? Device::isRs485Setpoint(vhod1Type)
+                                                         : inputsInUse.vhod1GivenToRs485();
+    conditions.realTimeUnlocked = real_time_locked == 0;
+    conditions.vhod2Levels = Device::vhod2HasRole(grp_vhod2->checkedId());
+    conditions.outputLimitsFree = vhod2_used != 1;
+    return conditions;
 }
 
 MainWindow::~MainWindow()

@@ -1,6 +1,8 @@
 #ifndef MAINWINDOW_MAINWINDOW_H
 #define MAINWINDOW_MAINWINDOW_H
 
+#include "device/inputsinuse.h"
+#include "device/inputtype.h"
 #include "mainwindow/form/formstates.h"
 #include "mainwindow/form/linkstate.h"
 #include "mainwindow/form/liverunner.h"
@@ -175,6 +177,9 @@ private:
 
     // mainwindow.cpp
     void connectTimersAndWorker(); // the constructor's connections, in their order
+    // The conditions of the form's state `state` as the form's radios and the window's values
+    // stand now: the one place where the window builds them.
+    FormConditions formConditions(FormState state) const;
 
     // readall.cpp
     bool readRegister(int index); // one register of read-all
@@ -252,9 +257,11 @@ private:
     // input 1's unit and full scale, and the inputs in use
     QString unit_vhod1;
     double range_vhod1 = 0.0;
-    int skip_vhod1 = 0;
-    int skip_vhod2 = 0;
-    int skip_rs_485 = 0;
+    // The analogue input-1 type that set range_vhod1 and unit_vhod1 (the live dial's face); not
+    // analogue while range_vhod1 is 0.
+    int vhod1ScaleType = Device::vhod1Off;
+    // skip_vhod1, skip_vhod2, skip_rs_485: reset by read-all and write-all, set as they go.
+    Device::InputsInUse inputsInUse;
 
     // configimport.cpp
     QMap<QString, QString> import_values;

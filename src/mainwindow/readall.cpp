@@ -35,9 +35,7 @@ void MainWindow::on_btn_read_vrk_clicked()
     transfer.dropFile();
     transfer.file = openDayLog(QString::fromLatin1(readLogSuffix), readLogHashes);
 
-    skip_vhod1 = 0;
-    skip_rs_485 = 0;
-    skip_vhod2 = 0;
+    inputsInUse.reset();
 
     for (int i = 0; i < Device::readAllCount; ++i) {
         if (!readRegister(i))
@@ -80,8 +78,7 @@ bool MainWindow::readRegister(int index)
     // A partial reply is collected again until the waits end, so a register without a value is
     // one that got nothing more.
     if (!t.result.value) {
-        if (!t.firstPartial.isEmpty()
-            && registerInReadLog(index, skip_vhod1, skip_vhod2, skip_rs_485)) {
+        if (!t.firstPartial.isEmpty() && registerInReadLog(index, inputsInUse)) {
             // A request that a busy line held back never went out: it gets no request line.
             if (t.sent)
                 writeLog(transfer.file, transfer.log_send);

@@ -41,7 +41,7 @@ void MainWindow::on_chek_mosh_rs_485_clicked()
     // set to another type (by someone else) disables the RS-485 box; a port lost meanwhile resets
     // the form for a closed link. Either way the switch is disabled with them.
     const bool readCompleted = exchangeState == FormState::ExchangeDone;
-    const bool vhod1Rs485 = skip_vhod1 == 1 && skip_rs_485 == 0;
+    const bool vhod1Rs485 = inputsInUse.vhod1GivenToRs485();
     if (!readCompleted || !vhod1Rs485 || !serial->isOpen()) {
         ui->chek_mosh_rs_485->setChecked(false);
         ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
@@ -67,9 +67,7 @@ void MainWindow::endRs485Mode()
     ui->chek_mosh_rs_485->setStyleSheet(QStringLiteral("color:red;"));
     rs485Mode.timer_rs_485->stop();
 
-    FormConditions conditions;
-    conditions.realTimeUnlocked = real_time_locked == 0;
-    applyFormState(*this, FormState::Rs485ModeOff, conditions);
+    applyFormState(*this, FormState::Rs485ModeOff, formConditions(FormState::Rs485ModeOff));
 
     rs485Mode.stopWorker();
 }

@@ -121,11 +121,7 @@ void MainWindow::enabled_disabled_component_forms_btn_connect_comport(bool per)
 
 void MainWindow::enableFormForOpenLink()
 {
-    const int type = grp_vhod1->checkedId();
-    FormConditions conditions;
-    conditions.vhod1Analogue = Device::isAnalogue(type);
-    conditions.vhod1Rs485 = Device::isRs485Setpoint(type);
-    applyFormState(*this, FormState::LinkOpen, conditions);
+    applyFormState(*this, FormState::LinkOpen, formConditions(FormState::LinkOpen));
 
     applyControlModeBoxes(grp_set_vrk->checkedId());
     // Nothing is read on this link yet, so nothing on the form is a change: both groups open.
@@ -151,6 +147,7 @@ void MainWindow::resetFormForClosedLink()
 
     mosh_rs_485_ready = 0;
     range_vhod1 = 0.0;
+    vhod1ScaleType = Device::vhod1Off;
 
     showLampsNotRead(*this);
     for (QLabel *caption :

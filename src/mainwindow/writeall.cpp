@@ -58,9 +58,7 @@ void MainWindow::on_btn_write_vrk_clicked()
         return;
     }
 
-    skip_vhod1 = 0;
-    skip_vhod2 = 0;
-    skip_rs_485 = 0;
+    inputsInUse.reset();
     transfer.response.clear();
 
     transfer.dropFile();
@@ -178,19 +176,16 @@ bool MainWindow::outputLimitsCrossed(const RegisterGroups &groups) const
 bool MainWindow::writeStepPassedOver(const Device::WriteStep &step) const
 {
     Device::PassOverFlags flags;
-    flags.vhod1Unused = skip_vhod1 == 1;
-    flags.vhod2Unused = skip_vhod2 == 1;
     flags.vhod2Used = vhod2_used == 1;
-    flags.rs485Unused = skip_rs_485 == 1;
     flags.baudRateChanged = linkState.bouderate_changed == 1;
     flags.addressChanged = linkState.id_ustr_changed == 1;
-    return Device::passedOver(step.skip, flags);
+    return Device::passedOver(step.skip, inputsInUse, flags);
 }
 
 // The input types written so far decide which of the later registers are in use.
 void MainWindow::noteWrittenInputType(int index, int value)
 {
-    Device::noteInputType(index, value, skip_vhod1, skip_vhod2, skip_rs_485);
+    inputsInUse.noteInputType(index, value);
     if (index != Device::reg_vhod1_type)
         return;
     // Live values need an input 1 with levels, the RS-485 mode input 1 of type 5.

@@ -1,5 +1,6 @@
 // The read log's lines, and which registers read-all logs under the input flags.
 #include "daylogs/readlog.h"
+#include "device/inputsinuse.h"
 #include "devicefacts.h"
 
 #include <QtTest>
@@ -113,8 +114,12 @@ void TestReadLog::registersLogged()
     QFETCH(bool, skipRs485);
     QFETCH(QList<int>, logged);
 
+    Device::InputsInUse inputs;
+    inputs.skip_vhod1 = skipVhod1 ? 1 : 0;
+    inputs.skip_vhod2 = skipVhod2 ? 1 : 0;
+    inputs.skip_rs_485 = skipRs485 ? 1 : 0;
     for (int index = -1; index <= DeviceFacts::registerCount; ++index) {
-        QVERIFY2(registerInReadLog(index, skipVhod1, skipVhod2, skipRs485) == logged.contains(index),
+        QVERIFY2(registerInReadLog(index, inputs) == logged.contains(index),
                  qPrintable(QStringLiteral("index %1").arg(index)));
     }
 }

@@ -309,6 +309,8 @@ private slots:
     void initTestCase();
 
     void switchOn();
+    void faceOfTheTypeClicked_data();
+    void faceOfTheTypeClicked();
     void valuesOnTheDials_data();
     void valuesOnTheDials();
     void lampsByTheRule_data();
@@ -380,6 +382,45 @@ void TestLivePoll::switchOn()
     // The face of a 0-10 V input: its needle runs in tenths of a volt up to 10 V.
     QCOMPARE(needleOf(window, "groupBox")->scaleMax(), 100.f);
     QCOMPARE(needleOf(window, "groupBox")->valueLabel()->text(), QStringLiteral("0.0"));
+}
+
+void TestLivePoll::faceOfTheTypeClicked_data()
+{
+    QTest::addColumn<int>("inputType"); // as read
+    QTest::addColumn<QString>("radio"); // clicked after the read
+    QTest::addColumn<float>("needleMax");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("0-10 V read, 4-20 mA clicked") << 2 << "rd_vhod_3" << 200.f << "мА";
+    QTest::newRow("4-20 mA read, 0-5 V clicked") << 3 << "rd_vhod_1" << 50.f << "В";
+    QTest::newRow("0-5 V read, 0-10 V clicked") << 1 << "rd_vhod_2" << 100.f << "В";
+}
+
+// The input-1 dial takes the analogue type that the form holds when the display is switched on:
+// one the operator clicked after the read-all, not the one read.
+void TestLivePoll::faceOfTheTypeClicked()
+{
+    QFETCH(int, inputType);
+    QFETCH(QString, radio);
+    QFETCH(float, needleMax);
+    QFETCH(QString, unit);
+
+    LiveBench live;
+    QVERIFY(live.start(inputType));
+    live.bench.click(radio);
+    QVERIFY(live.liveSwitch()->isEnabled());
+    RealTimes *window = live.switchOn();
+    QVERIFY(window);
+
+    GaugeNeedleItem *needle = needleOf(window, "groupBox");
+    QVERIFY(needle);
+    QCOMPARE(needle->scaleMax(), needleMax);
+    const GaugeWidget *gauge = window->findChild<QGroupBox *>("groupBox")->findChild<GaugeWidget *>();
+    QStringList labels; // the unit, then the value label
+    for (GaugeItem *item : gauge->itemList()) {
+        if (auto *label = qobject_cast<GaugeLabelItem *>(item))
+            labels << label->text();
+    }
+    QCOMPARE(labels, (QStringList{unit, QStringLiteral("0.0")}));
 }
 
 void TestLivePoll::valuesOnTheDials_data()

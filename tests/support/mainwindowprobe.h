@@ -35,9 +35,9 @@ public:
     QStringList &lst_baudrete() const { return m_window.lst_baudrete; }
     QString &unit_vhod1() const { return m_window.unit_vhod1; }
     double &range_vhod1() const { return m_window.range_vhod1; }
-    int &skip_vhod1() const { return m_window.skip_vhod1; }
-    int &skip_vhod2() const { return m_window.skip_vhod2; }
-    int &skip_rs_485() const { return m_window.skip_rs_485; }
+    int &skip_vhod1() const { return m_window.inputsInUse.skip_vhod1; }
+    int &skip_vhod2() const { return m_window.inputsInUse.skip_vhod2; }
+    int &skip_rs_485() const { return m_window.inputsInUse.skip_rs_485; }
     int &id_ustr_changed() const { return m_window.linkState.id_ustr_changed; }
     int &bouderate_changed() const { return m_window.linkState.bouderate_changed; }
     DeviceNetwork &deviceNetwork() const { return m_window.linkState.deviceNetwork; }
