@@ -1,9 +1,9 @@
 // Decoding one function-03 reply of read-all onto the settings form: what the device's value
 // says of the link and of the registers still to come, then its controls, set as import sets
 // them (registercontrols.cpp).
-// Values it changes: linkState (the device's own 0080 and 0081, and the judgement), the inputs
-// in use, unit_vhod1 and range_vhod1, real_time_locked, mosh_rs_485_ready and vhod2_used; it
-// writes the read log's lines (transfer).
+// Values it changes: linkState (the device's own 0080 and 0081, and the judgement), inputsInUse,
+// unit_vhod1, range_vhod1 and vhod1ScaleType, real_time_locked, mosh_rs_485_ready and vhod2_used;
+// it writes the read log's lines (transfer).
 
 #include "ui_mainwindow.h"
 #include "daylogs/daylog.h"

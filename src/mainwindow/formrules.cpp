@@ -1,7 +1,7 @@
 // The rules that tie the settings form together: the radio-group handlers, the check-by-id
 // setters through which code puts a register value onto a group, and the defaults button.
-// Values it changes: linkState's judgement (judgeNetworkChanges), unit_vhod1 and range_vhod1,
-// vivod_min and vivod_max, vhod2_used.
+// Values it changes: linkState's judgement (judgeNetworkChanges), unit_vhod1, range_vhod1 and
+// vhod1ScaleType, vivod_min and vivod_max, vhod2_used.
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
@@ -85,9 +85,8 @@ void MainWindow::checked_vhod1_clicked(int per)
         ui->spin_rs_485->setValue(ui->spin_parametr_out_min->value());
         vivod_min = ui->slider_rs_485->minimum();
         vivod_max = ui->slider_rs_485->maximum();
-        FormConditions conditions;
-        conditions.rs485Ready = mosh_rs_485_ready == 1;
-        applyFormState(*this, FormState::Vhod1ChosenRs485, conditions);
+        applyFormState(*this, FormState::Vhod1ChosenRs485,
+                       formConditions(FormState::Vhod1ChosenRs485));
     }
 }
 
@@ -98,9 +97,8 @@ void MainWindow::applyAnalogueVhod1(int per)
     const Device::AnalogueType *type = Device::analogueType(per);
     const Vhod1Levels &levels = vhod1Levels(per);
 
-    FormConditions conditions;
-    conditions.realTimeUnlocked = real_time_locked == 0;
-    applyFormState(*this, FormState::Vhod1ChosenAnalogue, conditions);
+    applyFormState(*this, FormState::Vhod1ChosenAnalogue,
+                   formConditions(FormState::Vhod1ChosenAnalogue));
 
     vivod_min = 0;
     vivod_max = 0;

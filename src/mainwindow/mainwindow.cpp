@@ -185,6 +185,12 @@ FormConditions MainWindow::formConditions(FormState state) const
     conditions.realTimeUnlocked = real_time_locked == 0;
     conditions.vhod2Levels = Device::vhod2HasRole(grp_vhod2->checkedId());
     conditions.outputLimitsFree = vhod2_used != 1;
+    conditions.readAllStarted = read_done == 1;
+    conditions.rs485Ready = mosh_rs_485_ready == 1;
+    // The RS-485 power control may be switched on only while the output limits on the form are
+    // those last taken from the device.
+    conditions.outputLimitsAsDevice = int(10 * ui->spin_parametr_out_min->value()) == vivod_min
+                                      && int(10 * ui->spin_parametr_out_max->value()) == vivod_max;
     return conditions;
 }
 

@@ -178,7 +178,8 @@ private:
     // mainwindow.cpp
     void connectTimersAndWorker(); // the constructor's connections, in their order
     // The conditions of the form's state `state` as the form's radios and the window's values
-    // stand now: the one place where the window builds them.
+    // stand now: the one place where the window builds them (for an input-1 type being read or
+    // written, not yet on the radios, vhod1TypeConditions gives them).
     FormConditions formConditions(FormState state) const;
 
     // readall.cpp

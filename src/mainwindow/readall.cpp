@@ -1,7 +1,8 @@
 // Read-all: the device's registers 0010 to 0111 into the form, logged in the day's read log.
 // Values it changes: read_done, linkState (the address of the last read-all, and
-// serialLine), transfer (the read log, its pending line, the reply and CRC texts) and the inputs
-// in use; decoding.cpp changes more on the way.
+// serialLine), transfer (the read log, its pending line, the reply and CRC texts), inputsInUse and
+// exchangeState (showExchangeState, which the other exchanges call too); decoding.cpp changes more
+// on the way.
 
 #include "ui_mainwindow.h"
 #include "daylogs/daylog.h"

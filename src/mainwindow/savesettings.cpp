@@ -1,5 +1,6 @@
 // The save-settings command: the device stores its present settings.
-// Values it changes: transfer (the reply and CRC texts), linkState.serialLine (its exchanges).
+// Values it changes: transfer (the reply and CRC texts), linkState.serialLine (its exchanges),
+// exchangeState (a first word without its echo).
 
 #include "ui_mainwindow.h"
 #include "device/registermap.h"

@@ -1,8 +1,9 @@
 // The serial link to the regulator: connect and disconnect, the state of the form that belongs
 // to an open or a closed link, the port check that runs every second, and the help page.
 // Values it changes: linkState (reset by forgetLinkState where the link opens and closes, the
-// address of the last read-all, the judgement), liveDisplay's pause, mosh_rs_485_ready and
-// range_vhod1; the defaults button it runs changes those of formrules.cpp.
+// address of the last read-all, the judgement), liveDisplay's pause, mosh_rs_485_ready,
+// range_vhod1 and vhod1ScaleType, and exchangeState (an exchange that lost its reply); the defaults
+// button it runs changes those of formrules.cpp.
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
@@ -89,9 +90,8 @@ void MainWindow::forgetLinkState()
 // The link's port is gone: the operator can only connect again.
 void MainWindow::dropLink()
 {
-    FormConditions conditions;
-    conditions.readAllStarted = read_done == 1;
-    applyFormState(*this, FormState::LinkButtonsPortGone, conditions);
+    applyFormState(*this, FormState::LinkButtonsPortGone,
+                   formConditions(FormState::LinkButtonsPortGone));
     {
         // Closing a dead port may fail again; that is no news.
         const QSignalBlocker quiet(serial);

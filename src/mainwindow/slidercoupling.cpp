@@ -259,12 +259,8 @@ void MainWindow::on_spin_parametr_out_max_valueChanged(double arg1)
 
 void MainWindow::updateMoshRs485Enabled()
 {
-    // The RS-485 power control may be switched on only while the output limits on the form are
-    // those last taken from the device.
-    FormConditions conditions;
-    conditions.outputLimitsAsDevice = int(10 * ui->spin_parametr_out_min->value()) == vivod_min
-                                      && int(10 * ui->spin_parametr_out_max->value()) == vivod_max;
-    applyFormState(*this, FormState::OutputLimitsMoved, conditions);
+    applyFormState(*this, FormState::OutputLimitsMoved,
+                   formConditions(FormState::OutputLimitsMoved));
 }
 
 // Device address ------------------------------------------------------------------------------

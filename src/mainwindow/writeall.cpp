@@ -1,8 +1,8 @@
 // Write-all: the settings form into the device, one function-06 request per register, logged in
 // the day's write log, then read back.
 // Values it changes: linkState (the judgement, serialLine), transfer (the write log, the reply
-// and CRC texts), the inputs in use, mosh_rs_485_ready and real_time_locked; the disconnect and
-// the read-back it runs change theirs (seriallink.cpp, readall.cpp).
+// and CRC texts), inputsInUse, exchangeState, mosh_rs_485_ready and real_time_locked; the
+// disconnect and the read-back it runs change theirs (seriallink.cpp, readall.cpp).
 
 #include "ui_mainwindow.h"
 #include "daylogs/daylog.h"
