@@ -17,6 +17,15 @@ const AnalogueType *analogueType(int type)
     return &types[type - vhod1Volt5];
 }
 
+const AnalogueType *analogueTypeOfFullScale(double fullScale)
+{
+    for (int type = vhod1Volt5; type <= vhod1Current0to20; ++type) {
+        if (analogueType(type)->fullScale == fullScale)
+            return analogueType(type);
+    }
+    return nullptr;
+}
+
 bool isAnalogue(int type)
 {
     return type >= vhod1Volt5 && type <= vhod1Current0to20;

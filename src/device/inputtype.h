@@ -35,6 +35,8 @@ struct AnalogueType
 
 // The unit and full scale of types 1 to 4; nullptr for 0, 5 and anything outside 1..4.
 const AnalogueType *analogueType(int type);
+// The first analogue type whose full scale is exactly `fullScale`; nullptr when none has it.
+const AnalogueType *analogueTypeOfFullScale(double fullScale);
 bool isAnalogue(int type);      // 1..4
 bool isVhod1Off(int type);      // 0
 bool isRs485Setpoint(int type); // 5

@@ -2,7 +2,7 @@
 // says of the link and of the registers still to come, then its controls, set as import sets
 // them (registercontrols.cpp).
 // Values it changes: linkState (the device's own 0080 and 0081, and the judgement), inputsInUse,
-// unit_vhod1, range_vhod1 and vhod1ScaleType, real_time_locked, mosh_rs_485_ready and vhod2_used;
+// unit_vhod1 and range_vhod1, real_time_locked, mosh_rs_485_ready and vhod2_used;
 // it writes the read log's lines (transfer).
 
 #include "ui_mainwindow.h"
@@ -141,7 +141,6 @@ void MainWindow::decodeVhod1Type(int value)
         if (const Device::AnalogueType *type = Device::analogueType(value)) {
             range_vhod1 = type->fullScale;
             unit_vhod1 = QString::fromUtf8(type->unit);
-            vhod1ScaleType = value;
         }
     }
     applyFormState(*this, FormState::Vhod1TypeRead, vhod1TypeConditions(value));

@@ -1,7 +1,7 @@
 // The rules that tie the settings form together: the radio-group handlers, the check-by-id
 // setters through which code puts a register value onto a group, and the defaults button.
-// Values it changes: linkState's judgement (judgeNetworkChanges), unit_vhod1, range_vhod1 and
-// vhod1ScaleType, vivod_min and vivod_max, vhod2_used.
+// Values it changes: linkState's judgement (judgeNetworkChanges), unit_vhod1 and range_vhod1,
+// vivod_min and vivod_max, vhod2_used.
 
 #include "ui_mainwindow.h"
 #include "device/inputtype.h"
@@ -124,7 +124,6 @@ void MainWindow::applyAnalogueVhod1(int per)
     ui->lbl_min_vhod1->setText(unit_vhod1);
     ui->lbl_max_vhod1->setText(unit_vhod1);
     range_vhod1 = type->fullScale;
-    vhod1ScaleType = per;
 
     ui->spin_vhod1_min->setRange(0, levels.minTop);
     ui->slider_vhod1_min->setRange(0, qRound(levels.minTop * 10));

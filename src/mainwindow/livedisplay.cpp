@@ -77,8 +77,8 @@ void MainWindow::on_chek_real_time_vrk_clicked()
                                            | Qt::WindowCloseButtonHint);
     liveDisplay.real_times->setWindowTitle(QString::fromUtf8(liveTitle));
     // Each input type gets its own face. The switch can be clicked only with an analogue input,
-    // which has set vhod1ScaleType; a type without a full scale would get the 0-5 V face.
-    liveDisplay.real_times->create_gauges(vhod1ScaleType);
+    // whose full scale is always set; 5 V stands in should it ever not be.
+    liveDisplay.real_times->create_gauges(range_vhod1 > 0 ? range_vhod1 : 5.0);
 
     applyFormState(*this, FormState::LiveDisplayOn);
 

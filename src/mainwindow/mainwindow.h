@@ -2,7 +2,6 @@
 #define MAINWINDOW_MAINWINDOW_H
 
 #include "device/inputsinuse.h"
-#include "device/inputtype.h"
 #include "mainwindow/form/formstates.h"
 #include "mainwindow/form/linkstate.h"
 #include "mainwindow/form/liverunner.h"
@@ -258,9 +257,6 @@ private:
     // input 1's unit and full scale, and the inputs in use
     QString unit_vhod1;
     double range_vhod1 = 0.0;
-    // The analogue input-1 type that set range_vhod1 and unit_vhod1 (the live dial's face); not
-    // analogue while range_vhod1 is 0.
-    int vhod1ScaleType = Device::vhod1Off;
     // skip_vhod1, skip_vhod2, skip_rs_485: reset by read-all and write-all, set as they go.
     Device::InputsInUse inputsInUse;
 

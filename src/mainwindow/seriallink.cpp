@@ -2,7 +2,7 @@
 // to an open or a closed link, the port check that runs every second, and the help page.
 // Values it changes: linkState (reset by forgetLinkState where the link opens and closes, the
 // address of the last read-all, the judgement), liveDisplay's pause, mosh_rs_485_ready,
-// range_vhod1 and vhod1ScaleType, and exchangeState (an exchange that lost its reply); the defaults
+// range_vhod1, and exchangeState (an exchange that lost its reply); the defaults
 // button it runs changes those of formrules.cpp.
 
 #include "ui_mainwindow.h"
@@ -147,7 +147,6 @@ void MainWindow::resetFormForClosedLink()
 
     mosh_rs_485_ready = 0;
     range_vhod1 = 0.0;
-    vhod1ScaleType = Device::vhod1Off;
 
     showLampsNotRead(*this);
     for (QLabel *caption :

@@ -21,7 +21,7 @@ struct DialFace
     float scale; // the numbers on the dial run from 0 to this
     QString unit;
     QString initialText; // what the value label shows before the first value
-    float needleScale;   // the needle's range, in tenths of the unit
+    float needleScale;   // the needle's range, in tenths of the unit; 0 keeps its default
 };
 
 // Builds one dial, back to front, and puts it into the layout (which makes it a child of the
@@ -61,7 +61,8 @@ GaugeNeedleItem *buildDial(QBoxLayout *layout, const DialFace &face, GaugeWidget
     GaugeNeedleItem *needle = gauge->createNeedle(60);
     needle->setValueLabel(valueLabel);
     needle->setColor(Qt::white);
-    needle->setScaleRange(0, face.needleScale);
+    if (face.needleScale > 0)
+        needle->setScaleRange(0, face.needleScale);
 
     gauge->createBackground(7);
     gauge->createGlass(88);
@@ -91,15 +92,15 @@ void RealTimes::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void RealTimes::create_gauges(int vhod1Type)
+void RealTimes::create_gauges(double fullScale)
 {
-    const Device::AnalogueType *type = Device::analogueType(vhod1Type);
-    if (!type)
-        type = Device::analogueType(Device::vhod1Volt5);
+    // A full scale that no input type has gets milliamperes and the needle's own range.
+    const Device::AnalogueType *type = Device::analogueTypeOfFullScale(fullScale);
     // clang-format off
     needle_vhod1 = buildDial(ui->horizontalLayout,
-                             {float(type->fullScale), QString::fromUtf8(type->unit),
-                              QStringLiteral("0.0"), float(10 * type->fullScale)},
+                             {float(fullScale),
+                              QString::fromUtf8(type ? type->unit : Device::units::milliampere),
+                              QStringLiteral("0.0"), type ? float(10 * type->fullScale) : 0},
                              &gauge_vhod1);
     needle_vhod2 = buildDial(ui->horizontalLayout_2,
                              {5, QString::fromUtf8(Device::units::volt), QStringLiteral("0"), 50},
@@ -159,5 +160,5 @@ void RealTimes::clearReading(Reading reading)
 
 void RealTimes::on_pushButton_clicked()
 {
-    create_gauges(Device::vhod1Volt5);
+    create_gauges(5.0);
 }

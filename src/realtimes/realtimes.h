@@ -17,9 +17,8 @@ public:
     explicit RealTimes(QWidget *parent = nullptr);
     ~RealTimes() override;
 
-    // vhod1Type is input 1's type (Device::Vhod1Type): an analogue type gives the input-1 dial
-    // its unit and full scale (0-5 V, 0-10 V, 0-20 mA); any other type gives it 0-5 V.
-    void create_gauges(int vhod1Type);
+    // fullScale is the input-1 full scale in its unit: 5 or 10 (volts), 20 (milliamperes).
+    void create_gauges(double fullScale);
 
     // Needles take tenths of the unit their dial shows; the fields show the raw number.
     void set_vhod1(int n);

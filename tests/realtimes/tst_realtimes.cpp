@@ -242,7 +242,7 @@ void TestRealTimes::captionsFitTheirFont()
 {
     QFETCH(QSize, size);
     RealTimes window;
-    window.create_gauges(Device::vhod1Volt5);
+    window.create_gauges(5.0);
     window.resize(size);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -278,7 +278,7 @@ void TestRealTimes::styleSheetIsTheMainWindows()
 void TestRealTimes::itemsBackToFront()
 {
     RealTimes window;
-    window.create_gauges(Device::vhod1Volt5);
+    window.create_gauges(5.0);
 
     for (int dial = 0; dial < 3; ++dial) {
         const QList<GaugeWidget *> gauges = gaugesOf(window, dial);
@@ -326,7 +326,7 @@ void TestRealTimes::itemsBackToFront()
 
 void TestRealTimes::faces_data()
 {
-    QTest::addColumn<int>("vhod1Type");
+    QTest::addColumn<double>("fullScale");
     QTest::addColumn<int>("dial");
     QTest::addColumn<QVector<float>>("ticks");
     QTest::addColumn<QStringList>("texts"); // numbers (the lowest drawn twice), unit, value label
@@ -336,36 +336,32 @@ void TestRealTimes::faces_data()
     const QStringList powerTexts = {"0",  "0",  "10", "20", "30",   "40", "50",
                                     "60", "70", "80", "90", "100", "0,1%", "0"};
 
-    const QVector<float> volt5Ticks = {5};
-    const QStringList volt5Texts = {"0", "5", "В", "0.0"};
-    QTest::newRow("5 V: input 1") << int(Device::vhod1Volt5) << 0 << volt5Ticks << volt5Texts << 50.f;
-    QTest::newRow("10 V: input 1") << int(Device::vhod1Volt10) << 0 << QVector<float>{0, 10}
+    QTest::newRow("5 V: input 1") << 5.0 << 0 << QVector<float>{5} << QStringList{"0", "5", "В", "0.0"}
+                                  << 50.f;
+    QTest::newRow("10 V: input 1") << 10.0 << 0 << QVector<float>{0, 10}
                                    << QStringList{"0", "0", "10", "В", "0.0"} << 100.f;
-    QTest::newRow("20 mA: input 1") << int(Device::vhod1Current4to20) << 0 << QVector<float>{0, 10, 20}
+    QTest::newRow("20 mA: input 1") << 20.0 << 0 << QVector<float>{0, 10, 20}
                                     << QStringList{"0", "0", "10", "20", "мА", "0.0"} << 200.f;
-    // A type without a full scale of its own gets the 0-5 V face.
-    QTest::newRow("off: input 1") << int(Device::vhod1Off) << 0 << volt5Ticks << volt5Texts << 50.f;
-    QTest::newRow("RS-485: input 1") << int(Device::vhod1Rs485) << 0 << volt5Ticks << volt5Texts
-                                     << 50.f;
-    for (int type : {Device::vhod1Volt5, Device::vhod1Volt10, Device::vhod1Current4to20,
-                     Device::vhod1Off}) {
-        const QByteArray r = "type " + QByteArray::number(type);
-        QTest::newRow(r + ": input 2") << type << 1 << QVector<float>{5}
+    QTest::newRow("12: input 1") << 12.0 << 0 << QVector<float>{0, 12}
+                                 << QStringList{"0", "0", "12", "мА", "0.0"} << 100.f;
+    for (double fullScale : {5.0, 10.0, 20.0, 12.0}) {
+        const QByteArray r = QByteArray::number(fullScale);
+        QTest::newRow(r + ": input 2") << fullScale << 1 << QVector<float>{5}
                                        << QStringList{"0", "5", "В", "0"} << 50.f;
-        QTest::newRow(r + ": power") << type << 2 << powerTicks << powerTexts << 1000.f;
+        QTest::newRow(r + ": power") << fullScale << 2 << powerTicks << powerTexts << 1000.f;
     }
 }
 
 void TestRealTimes::faces()
 {
-    QFETCH(int, vhod1Type);
+    QFETCH(double, fullScale);
     QFETCH(int, dial);
     QFETCH(QVector<float>, ticks);
     QFETCH(QStringList, texts);
     QFETCH(float, needleMax);
 
     RealTimes window;
-    window.create_gauges(vhod1Type);
+    window.create_gauges(fullScale);
     GaugeWidget *gauge = gaugesOf(window, dial).value(0);
     QVERIFY(gauge);
 
@@ -378,8 +374,8 @@ void TestRealTimes::faces()
     QCOMPARE(needle->scaleMax(), needleMax);
 }
 
-// The input-1 dial of each input type: an analogue type's own unit and full scale, 0-5 V for
-// every other.
+// The input-1 dial of each analogue input type, built with the full scale that the type gives
+// the live display.
 void TestRealTimes::inputTypeFaces_data()
 {
     QTest::addColumn<int>("type");
@@ -390,11 +386,6 @@ void TestRealTimes::inputTypeFaces_data()
     QTest::newRow("0-10 V") << int(Device::vhod1Volt10) << 10.f << "В" << 100.f;
     QTest::newRow("4-20 mA") << int(Device::vhod1Current4to20) << 20.f << "мА" << 200.f;
     QTest::newRow("0-20 mA") << int(Device::vhod1Current0to20) << 20.f << "мА" << 200.f;
-    // The types without a full scale, and what a radio group with none checked gives: 0-5 V.
-    QTest::newRow("off") << int(Device::vhod1Off) << 5.f << "В" << 50.f;
-    QTest::newRow("RS-485 setpoint") << int(Device::vhod1Rs485) << 5.f << "В" << 50.f;
-    QTest::newRow("none checked") << -1 << 5.f << "В" << 50.f;
-    QTest::newRow("outside the types") << 6 << 5.f << "В" << 50.f;
 }
 
 void TestRealTimes::inputTypeFaces()
@@ -404,8 +395,9 @@ void TestRealTimes::inputTypeFaces()
     QFETCH(QString, unit);
     QFETCH(float, needleMax);
 
+    QVERIFY(Device::analogueType(type));
     RealTimes window;
-    window.create_gauges(type);
+    window.create_gauges(Device::analogueType(type)->fullScale);
     GaugeWidget *gauge = gaugesOf(window, 0).value(0);
     QVERIFY(gauge);
 
@@ -418,35 +410,33 @@ void TestRealTimes::inputTypeFaces()
 
 void TestRealTimes::needleSetters_data()
 {
-    QTest::addColumn<int>("vhod1Type");
+    QTest::addColumn<double>("fullScale");
     QTest::addColumn<int>("dial");
     QTest::addColumn<int>("n");
     QTest::addColumn<float>("needleValue");
     QTest::addColumn<QString>("label");
 
-    const int volt5 = Device::vhod1Volt5;
-    QTest::newRow("input 1, 37 -> 3.7") << volt5 << 0 << 37 << 37.f << "3.7";
-    QTest::newRow("input 1, 60 on 0..50 -> 5.0") << volt5 << 0 << 60 << 50.f << "5.0";
-    QTest::newRow("input 1, -3 -> 0.0") << volt5 << 0 << -3 << 0.f << "0.0";
-    QTest::newRow("input 1, 0..10 V, 73 -> 7.3") << int(Device::vhod1Volt10) << 0 << 73 << 73.f << "7.3";
-    QTest::newRow("input 1, 0..20 mA, 200 -> 20.0") << int(Device::vhod1Current0to20) << 0 << 200
-                                                    << 200.f << "20.0";
-    QTest::newRow("input 2, 25 -> 2.5") << volt5 << 1 << 25 << 25.f << "2.5";
-    QTest::newRow("input 2, 51 -> 5.0") << volt5 << 1 << 51 << 50.f << "5.0";
-    QTest::newRow("power, 537 -> 53.7") << volt5 << 2 << 537 << 537.f << "53.7";
-    QTest::newRow("power, 1200 -> 100.0") << volt5 << 2 << 1200 << 1000.f << "100.0";
+    QTest::newRow("input 1, 37 -> 3.7") << 5.0 << 0 << 37 << 37.f << "3.7";
+    QTest::newRow("input 1, 60 on 0..50 -> 5.0") << 5.0 << 0 << 60 << 50.f << "5.0";
+    QTest::newRow("input 1, -3 -> 0.0") << 5.0 << 0 << -3 << 0.f << "0.0";
+    QTest::newRow("input 1, 0..10 V, 73 -> 7.3") << 10.0 << 0 << 73 << 73.f << "7.3";
+    QTest::newRow("input 1, 0..20 mA, 200 -> 20.0") << 20.0 << 0 << 200 << 200.f << "20.0";
+    QTest::newRow("input 2, 25 -> 2.5") << 5.0 << 1 << 25 << 25.f << "2.5";
+    QTest::newRow("input 2, 51 -> 5.0") << 5.0 << 1 << 51 << 50.f << "5.0";
+    QTest::newRow("power, 537 -> 53.7") << 5.0 << 2 << 537 << 537.f << "53.7";
+    QTest::newRow("power, 1200 -> 100.0") << 5.0 << 2 << 1200 << 1000.f << "100.0";
 }
 
 void TestRealTimes::needleSetters()
 {
-    QFETCH(int, vhod1Type);
+    QFETCH(double, fullScale);
     QFETCH(int, dial);
     QFETCH(int, n);
     QFETCH(float, needleValue);
     QFETCH(QString, label);
 
     RealTimes window;
-    window.create_gauges(vhod1Type);
+    window.create_gauges(fullScale);
     switch (dial) {
     case 0: window.set_vhod1(n); break;
     case 1: window.set_vhod2(n); break;
@@ -498,7 +488,7 @@ void TestRealTimes::fieldSetters()
     QFETCH(QString, text);
 
     RealTimes window;
-    window.create_gauges(Device::vhod1Volt5);
+    window.create_gauges(5.0);
     switch (dial) {
     case 0: window.set_acp_vhod1(code); break;
     case 1: window.set_acp_vhod2(code); break;
@@ -537,7 +527,7 @@ void TestRealTimes::clearReading()
     QFETCH(int, dial);
 
     RealTimes window;
-    window.create_gauges(Device::vhod1Volt5);
+    window.create_gauges(5.0);
     window.set_vhod1(37);
     window.set_acp_vhod1(378);
     window.set_vhod2(21);
@@ -556,24 +546,22 @@ void TestRealTimes::clearReading()
     }
 }
 
-// The three dials of each full scale the program uses (one input-1 type of each; the tags
-// name the full scale), with values on their needles, at a square
+// The three dials of each full scale the program uses, with values on their needles, at a square
 // and an uneven size, against what they drew when the reference was taken
 // (tests/data/live-dials.txt). VRK_WRITE_REFERENCE=1 writes the file anew instead of comparing:
 // the first row that the run draws empties it, and every row then appends its own drawing.
 void TestRealTimes::dialsDrawnAsReference_data()
 {
-    QTest::addColumn<int>("vhod1Type");
+    QTest::addColumn<double>("fullScale");
     QTest::addColumn<int>("dial");
     QTest::addColumn<QSize>("size");
     const char *const names[] = {"input 1", "input 2", "power"};
-    for (int type : {Device::vhod1Volt5, Device::vhod1Volt10, Device::vhod1Current4to20}) {
-        const double fullScale = Device::analogueType(type)->fullScale;
+    for (double fullScale : {5.0, 10.0, 20.0}) {
         for (int dial = 0; dial < 3; ++dial) {
             for (const QSize &size : {QSize(250, 250), QSize(181, 143)}) {
                 const QString tag = QStringLiteral("%1: %2 at %3x%4").arg(fullScale).arg(names[dial])
                                         .arg(size.width()).arg(size.height());
-                QTest::newRow(qPrintable(tag)) << type << dial << size;
+                QTest::newRow(qPrintable(tag)) << fullScale << dial << size;
             }
         }
     }
@@ -581,12 +569,12 @@ void TestRealTimes::dialsDrawnAsReference_data()
 
 void TestRealTimes::dialsDrawnAsReference()
 {
-    QFETCH(int, vhod1Type);
+    QFETCH(double, fullScale);
     QFETCH(int, dial);
     QFETCH(QSize, size);
 
     RealTimes window;
-    window.create_gauges(vhod1Type);
+    window.create_gauges(fullScale);
     window.set_vhod1(37);
     window.set_vhod2(21);
     window.set_mosch(537);
@@ -625,7 +613,7 @@ void TestRealTimes::dialsDrawnAsReference()
 void TestRealTimes::closingOnlyHides()
 {
     QPointer<RealTimes> window = new RealTimes;
-    window->create_gauges(Device::vhod1Volt10);
+    window->create_gauges(10.0);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(window->close());
