@@ -24,9 +24,9 @@ QString readReplyLineValue(const QString &reply, int value)
 
 bool registerInReadLog(int index, const Device::InputsInUse &inputs)
 {
-    const bool skipVhod1 = inputs.skip_vhod1 != 0;
-    const bool skipVhod2 = inputs.skip_vhod2 != 0;
-    const bool skipRs485 = inputs.skip_rs_485 != 0;
+    const bool skipVhod1 = inputs.vhod1Out();
+    const bool skipVhod2 = inputs.vhod2Out();
+    const bool skipRs485 = inputs.setpointOut();
     if (index == Device::reg_vhod1_type)
         return true;
     if (index < 1 || index >= Device::readAllCount)

@@ -24,9 +24,13 @@ struct InputsInUse
     // input 2 off (0) leaves input 2 out. Any other register changes nothing.
     void noteInputType(int index, int value);
 
+    bool vhod1Out() const { return skip_vhod1 == 1; }     // input 1 and input 2 are left out
+    bool vhod2Out() const { return skip_vhod2 == 1; }     // input 2 is left out
+    bool setpointOut() const { return skip_rs_485 == 1; } // the RS-485 setpoint is left out
+
     // Input 1 was found given to the RS-485 setpoint (type 5) by the last pass: input 1 is out
     // and the setpoint in use.
-    bool vhod1GivenToRs485() const { return skip_vhod1 == 1 && skip_rs_485 == 0; }
+    bool vhod1GivenToRs485() const { return vhod1Out() && !setpointOut(); }
 };
 
 } // namespace Device

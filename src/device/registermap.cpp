@@ -158,13 +158,13 @@ bool passedOver(WriteSkip skip, const InputsInUse &inputs, const PassOverFlags &
     case WriteSkip::Never:
         return false;
     case WriteSkip::Vhod1Unused:
-        return inputs.skip_vhod1 == 1;
+        return inputs.vhod1Out();
     case WriteSkip::Vhod1OrVhod2Unused:
-        return inputs.skip_vhod1 == 1 || inputs.skip_vhod2 == 1;
+        return inputs.vhod1Out() || inputs.vhod2Out();
     case WriteSkip::Vhod2Used:
         return flags.vhod2Used;
     case WriteSkip::Rs485Unused:
-        return inputs.skip_rs_485 == 1;
+        return inputs.setpointOut();
     case WriteSkip::BaudRateChanged:
         return flags.baudRateChanged;
     case WriteSkip::AddressChanged:

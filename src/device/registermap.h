@@ -139,10 +139,10 @@ bool passedOver(WriteSkip skip, const InputsInUse &inputs, const PassOverFlags &
 // QString::number(x, 'f', n) read back, so that they round exactly as the texts the operator sees.
 double oneDecimal(double x);
 int wholeNumber(double x);
-int encodeLevel(double value,
-                double fullScale); // L: round1(v) * 511 / fullScale, to a whole number
-int encodeTenths(double value);    // T: round1(v) * 10, to a whole number
-int encodeWhole(double value);     // N: v to a whole number
+// L: round1(v) * 511 / fullScale, to a whole number
+int encodeLevel(double value, double fullScale);
+int encodeTenths(double value); // T: round1(v) * 10, to a whole number
+int encodeWhole(double value);  // N: v to a whole number
 
 // Full scale of the ADC levels: 511 counts.
 constexpr int adcFullScale = 511;

@@ -92,7 +92,7 @@ void MainWindow::on_export_config_triggered()
                 formRegisterValue(step.index, *this, groups, range_vhod1))
             state.values.insert(step.index, *value);
     }
-    state.skipRs485 = inputsInUse.skip_rs_485 == 1;
+    state.skipRs485 = inputsInUse.setpointOut();
     state.idUstrChanged = linkState.id_ustr_changed == 1;
     state.bouderateChanged = linkState.bouderate_changed == 1;
     const QByteArray text = Device::configFileText(Device::exportConfigLines(lst_addr_all, state));

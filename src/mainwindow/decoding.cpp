@@ -78,7 +78,7 @@ bool MainWindow::decodeDeviceState(int ids, int value)
 
     case Device::reg_vhod1_acp:
     case Device::reg_vhod2_acp:
-        if (inputsInUse.skip_vhod1)
+        if (inputsInUse.vhod1Out())
             return false;
         showInputReading(ids, value);
         return false;
@@ -86,10 +86,10 @@ bool MainWindow::decodeDeviceState(int ids, int value)
     case Device::reg_vhod1_min:
     case Device::reg_vhod1_max:
     case Device::reg_vhod1_invers:
-        return !inputsInUse.skip_vhod1;
+        return !inputsInUse.vhod1Out();
 
     case Device::reg_vhod2_type:
-        if (inputsInUse.skip_vhod1)
+        if (inputsInUse.vhod1Out())
             return false;
         ui->rd_vhod2_1->setEnabled(true);
         vhod2_used = !Device::isVhod2Off(value) ? 1 : 0;
@@ -100,14 +100,14 @@ bool MainWindow::decodeDeviceState(int ids, int value)
         return true;
 
     case Device::reg_vhod2_min:
-        return !inputsInUse.skip_vhod1 && !ui->rd_vhod2_1->isChecked();
+        return !inputsInUse.vhod1Out() && !ui->rd_vhod2_1->isChecked();
 
     case Device::reg_vhod2_max:
     case Device::reg_vhod2_invers:
-        return !inputsInUse.skip_vhod1 && !inputsInUse.skip_vhod2;
+        return !inputsInUse.vhod1Out() && !inputsInUse.vhod2Out();
 
     case Device::reg_rs_485:
-        return !inputsInUse.skip_rs_485;
+        return !inputsInUse.setpointOut();
 
     case Device::reg_parametr_out:
         ui->lcd_tek_parametr_out->setText(Device::outputPowerText(value));
@@ -164,7 +164,7 @@ void MainWindow::showInputReading(int index, int value)
         ui->lbl_lcd_vhod1->setText(unit_vhod1);
         ui->lcd_tek->setText(QString::number(Device::adcScaled(value, range_vhod1), 'f', 1));
         qDebug() << "LCD_TEK" << d;
-    } else if (inputsInUse.skip_vhod2) {
+    } else if (inputsInUse.vhod2Out()) {
         ui->lcd_tek_vhod2->setText(QStringLiteral("0.0"));
         ui->line_tek_zn_acp_vhod2->setText(QStringLiteral("0"));
     } else {

@@ -17,7 +17,6 @@
 #include "mainwindow/mainwindow.h"
 #include "realtimes/realtimes.h"
 
-#include <QAbstractButton>
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QStatusBar>
@@ -134,7 +133,7 @@ void MainWindow::updateTime()
             return;
         }
         // With input 1 out of use nothing is shown: its first answer ends the tick.
-        if (result.value && inputsInUse.skip_vhod1 == 1)
+        if (result.value && inputsInUse.vhod1Out())
             break;
         showLiveReply(it.value(), result);
         Exchange::pace(*serial);
@@ -213,7 +212,7 @@ void MainWindow::showLiveValue(int index, int v, const QString &reply)
         return;
     }
     case Device::reg_vhod2_acp:
-        if (inputsInUse.skip_vhod2 != 1) {
+        if (!inputsInUse.vhod2Out()) {
             const double volts = Device::adcScaled(v, Device::vhod2FullScale);
             liveDisplay.real_times->set_vhod2(Device::wholeNumber(10 * Device::oneDecimal(volts)));
             liveDisplay.real_times->set_acp_vhod2(v);

@@ -174,8 +174,7 @@ void MainWindow::connectTimersAndWorker()
 FormConditions MainWindow::formConditions(FormState state) const
 {
     const int vhod1Type = grp_vhod1->checkedId();
-    FormConditions conditions;
-    conditions.vhod1Analogue = Device::isAnalogue(vhod1Type);
+    FormConditions conditions = vhod1TypeConditions(vhod1Type);
     // Input 1 given to the RS-485 setpoint is asked two ways. When the link opens its radio
     // tells, as a reset or the operator left it: the inputs in use are still those that the
     // last pass found, perhaps on another link. When the live display ends, the inputs in use

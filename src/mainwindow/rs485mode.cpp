@@ -5,7 +5,6 @@
 // linkState.serialLine (cleared when the worker takes the port) and liveDisplay (stopLiveModes).
 
 #include "ui_mainwindow.h"
-#include "device/inputtype.h"
 #include "device/registermap.h"
 #include "mainwindow/form/formlamps.h"
 #include "mainwindow/form/formstates.h"
