@@ -456,16 +456,10 @@ void TestExchangeDevice::busyLine()
     // next one's, a whole silence interval (less the 1 ms of the program's clock).
     QVERIFY(!requestsUs.isEmpty());
     QVERIFY(requestsUs.size() <= 2);
-    const QVector<VrkStandIn::TrafficPiece> pieces = m_device->traffic();
     const qint64 quietUs = (silenceIntervalMs(1200) - 1) * 1000LL;
     for (int i = 1; i < requestsUs.size(); ++i) {
-        bool paused = false;
-        for (int k = 0; k + 1 < pieces.size() && !paused; ++k) {
-            paused = pieces.at(k).beforeUs < requestsUs.at(i)
-                     && pieces.at(k + 1).afterUs > requestsUs.at(i - 1)
-                     && pieces.at(k + 1).afterUs - pieces.at(k).beforeUs >= quietUs;
-        }
-        QVERIFY2(paused, "a request went out while the line never went quiet");
+        QVERIFY2(m_device->trafficPausedBetween(requestsUs.at(i - 1), requestsUs.at(i), quietUs),
+                 "a request went out while the line never went quiet");
     }
 }
 

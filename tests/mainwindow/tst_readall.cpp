@@ -5,6 +5,7 @@
 #include "devicefacts.h"
 #include "dialoganswerer.h"
 #include "exchange/crc16.h"
+#include "exchange/pacing.h"
 #include "exchange/request.h"
 #include "mainwindow/mainwindow.h"
 
@@ -569,12 +570,17 @@ void TestReadAll::heldBackRequestHasNoRequestLine()
     DialogAnswerer answers;
 
     // The first read-all's request goes out into the stream and gets no checked reply; the
-    // second one's is held back while the line stays busy, and never goes out.
+    // second one's is held back while the line stays busy, and never goes out. A request more
+    // may go out only after a pause that the stream really made (its thread starved on a busy
+    // machine), which the stand-in's record of the traffic shows.
+    const qint64 quietUs = (Exchange::silenceIntervalMs(1200) - 1) * 1000LL;
     int heldBack = 0;
+    bool pausedInTheSecondRun = false;
     for (int run = 0; run < 2; ++run) {
         answers.expectMessageBox(QMessageBox::Ok);
         device.clearFrames();
         const int logBefore = bench.fileContent(firstDayLog).size();
+        const qint64 startUs = VrkStandIn::clockUs();
         bench.click(QStringLiteral("btn_read_vrk"));
         QCOMPARE(answers.messages().size(), run + 1);
         QCOMPARE(answers.messages().last().text, QString::fromUtf8(noReplyText));
@@ -585,15 +591,23 @@ void TestReadAll::heldBackRequestHasNoRequestLine()
             requestLines += line.startsWith(">>>> ") ? 1 : 0;
             timeoutLines += line.startsWith(QStringLiteral("<<<<  Timeout по адресу ").toUtf8()) ? 1 : 0;
         }
-        const int sent = bench.framesWithFunction(0x03).size();
-        QVERIFY(sent <= 1);
+        const QVector<VrkStandIn::Frame> frames = bench.framesWithFunction(0x03);
+        const int sent = frames.size();
+        for (int i = 1; i < sent; ++i) {
+            QVERIFY2(device.trafficPausedBetween(frames.at(i - 1).receivedUs,
+                                                 frames.at(i).receivedUs, quietUs),
+                     "a request went out while the line never went quiet");
+        }
+        if (run == 1 && sent > 0)
+            pausedInTheSecondRun = device.trafficPausedBetween(startUs, frames.at(0).receivedUs,
+                                                               quietUs);
         QCOMPARE(requestLines, sent);
         // What came in place of a reply, or what kept the line busy, is logged either way.
         QCOMPARE(timeoutLines, 1);
         heldBack += 1 - sent;
     }
     device.setTraffic(VrkStandIn::Traffic::None);
-    QVERIFY(heldBack >= 1);
+    QVERIFY(heldBack >= 1 || pausedInTheSecondRun);
 }
 
 void TestReadAll::reconnectEndsTheHold_data()

@@ -398,6 +398,19 @@ bool VrkStandIn::trafficAfter(qint64 us) const
     return !m_traffic.isEmpty() && m_traffic.last().beforeUs > us;
 }
 
+bool VrkStandIn::trafficPausedBetween(qint64 fromUs, qint64 toUs, qint64 quietUs) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int k = 0; k + 1 < m_traffic.size(); ++k) {
+        const TrafficPiece &piece = m_traffic.at(k);
+        const TrafficPiece &next = m_traffic.at(k + 1);
+        if (piece.beforeUs < toUs && next.afterUs > fromUs
+            && next.afterUs - piece.beforeUs >= quietUs)
+            return true;
+    }
+    return false;
+}
+
 QVector<quint16> VrkStandIn::commandWrites() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

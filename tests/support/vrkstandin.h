@@ -159,6 +159,10 @@ public:
     // Whether a piece of traffic was put on the line after clockUs() was `us`: the line was
     // still busy then.
     bool trafficAfter(qint64 us) const;
+    // Whether the traffic left the line quiet for `quietUs` somewhere between clockUs() `fromUs`
+    // and `toUs`: from the start of one piece's write to the end of the next one's. A stream is
+    // only as endless as the stand-in's thread is scheduled; on a busy machine it can pause.
+    bool trafficPausedBetween(qint64 fromUs, qint64 toUs, qint64 quietUs) const;
 
     QVector<quint16> commandWrites() const; // values written to 0200, in order
     using WriteHook = std::function<void(quint16 address, quint16 value)>;
